@@ -1,16 +1,19 @@
 #include "Connection.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
+#include <QUrlQuery>
 #include <QUuid>
-
-#include "Failure.h"
 
 namespace {
 // How long a store waits for another program's lock before it fails (milliseconds).
 constexpr int kBusyTimeoutMs = 3000;
+// How long opening a server connection may take before it fails (seconds), unless the address
+// says otherwise.
+constexpr int kServerConnectTimeoutS = 5;
 }  // namespace
 
 QString databaseMessage(const QSqlError& error) {
@@ -22,6 +25,23 @@ QString quoteIdentifier(const QString& name) {
     QString quoted = name;
     quoted.replace(u'"', QStringLiteral("\"\""));
     return u'"' + quoted + u'"';
+}
+
+bool IsServerAddress(const QString& connectionString) {
+    return connectionString.startsWith(QStringLiteral("postgresql://"), Qt::CaseInsensitive) ||
+           connectionString.startsWith(QStringLiteral("postgres://"), Qt::CaseInsensitive);
+}
+
+QString WithoutPassword(const QString& connectionString) {
+    // Any address with a scheme, a mistyped one too.
+    if (!connectionString.contains(QStringLiteral("://"))) return connectionString;
+    // The password lies between the first ':' after the scheme and the last '@'. Found this plainly,
+    // so that a mistyped address does not show it either.
+    const qsizetype start = connectionString.indexOf(QStringLiteral("://")) + 3;
+    const qsizetype at = connectionString.lastIndexOf(u'@');
+    const qsizetype colon = connectionString.indexOf(u':', start);
+    if (at < start || colon < 0 || colon > at) return connectionString;
+    return connectionString.left(colon) + connectionString.mid(at);
 }
 
 Connection::Connection(QObject* parent)
@@ -36,18 +56,61 @@ void Connection::setConnectionString(const QString& connectionString) {
     if (connectionString == connectionString_) return;
     close();
     connectionString_ = connectionString;
+    // Another back end needs another driver.
+    if (QSqlDatabase::contains(name_)) QSqlDatabase::removeDatabase(name_);
 }
+
+Connection::Backend Connection::backend() const {
+    return IsServerAddress(connectionString_) ? Backend::PostgreSQL : Backend::SQLite;
+}
+
+QString Connection::displayName() const { return WithoutPassword(connectionString_); }
 
 bool Connection::isOpen() const { return QSqlDatabase::contains(name_) && QSqlDatabase::database(name_, false).isOpen(); }
 
-QSqlDatabase Connection::database() const { return QSqlDatabase::database(name_, false); }
+QSqlDatabase Connection::database() {
+    QSqlDatabase db = QSqlDatabase::database(name_, false);
+    if (lost_ && db.isOpen()) {
+        db.close();
+        if (!db.open())
+            throw platform::Failure(QStringLiteral("Cannot reach the course database %1: %2")
+                                        .arg(displayName(), databaseMessage(db.lastError())));
+        lost_ = false;
+    }
+    return db;
+}
+
+platform::Failure Connection::statementFailure(const QSqlError& error) {
+    const platform::Failure failure(databaseMessage(error));
+    if (backend() == Backend::PostgreSQL && !lost_) {
+        // A statement the server refused leaves the connection usable; one that never reached it
+        // (the server stopped or the network dropped) does not, and the next statement reconnects.
+        QSqlQuery probe(QSqlDatabase::database(name_, false));
+        if (!probe.exec(QStringLiteral("SELECT 1"))) lost_ = true;
+    }
+    return failure;
+}
 
 void Connection::open() {
     if (isOpen()) return;
-    const QString path = connectionString_;
-    auto fail = [&path](const QString& why) {
-        return platform::Failure(QStringLiteral("Cannot open the course database %1: %2").arg(path, why));
+    auto fail = [this](const QString& why) {
+        return platform::Failure(QStringLiteral("Cannot open the course database %1: %2").arg(displayName(), why));
     };
+    lost_ = false;
+    if (backend() == Backend::PostgreSQL) {
+        QSqlDatabase db = QSqlDatabase::contains(name_) ? QSqlDatabase::database(name_, false)
+                                                        : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
+        if (!db.isValid()) throw fail(QStringLiteral("the PostgreSQL driver of Qt is not installed (libqt6sql6-psql)"));
+        openServer(db);
+        if (!db.open()) {
+            const QString why = databaseMessage(db.lastError());
+            db.close();
+            throw fail(why);
+        }
+        return;
+    }
+
+    const QString path = connectionString_;
     if (QFileInfo(path).isDir()) throw fail(QStringLiteral("it is a directory, not a database file"));
     if (!QFileInfo::exists(path)) throw fail(QStringLiteral("the file does not exist"));
 
@@ -71,8 +134,45 @@ void Connection::open() {
     }
 }
 
+// Sets up a server connection from its address: postgresql://[user[:password]@][host][:port]/dbname
+// [?option=value&...], the options being those of libpq (sslmode, connect_timeout, ...).
+void Connection::openServer(QSqlDatabase& db) {
+    auto bad = [this](const QString& why) {
+        return platform::Failure(QStringLiteral("Cannot open the course database %1: the address is not a valid "
+                                                "PostgreSQL address (postgresql://user:password@host:port/database): %2")
+                                     .arg(displayName(), why));
+    };
+    const QUrl url(connectionString_, QUrl::StrictMode);
+    // QUrl's error text quotes the whole address; only its first sentence is shown.
+    if (!url.isValid()) throw bad(url.errorString().section(u';', 0, 0));
+    const QString database = url.path(QUrl::FullyDecoded).mid(1);
+    if (database.isEmpty() || database.contains(u'/')) throw bad(QStringLiteral("it names no database"));
+    if (url.port() == 0) throw bad(QStringLiteral("the port is 0"));
+
+    db.setHostName(url.host(QUrl::FullyDecoded));
+    db.setPort(url.port(-1));
+    db.setDatabaseName(database);
+    db.setUserName(url.userName(QUrl::FullyDecoded));
+    db.setPassword(url.password(QUrl::FullyDecoded));
+
+    QStringList options;
+    bool timeoutGiven = false;
+    for (const auto& [key, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
+        // libpq's options are words; Qt joins them with spaces, so a value must not hold one.
+        static const QRegularExpression word(QStringLiteral("^[A-Za-z0-9_.,/+:=-]*$"));
+        if (!word.match(key).hasMatch() || key.isEmpty() || !word.match(value).hasMatch())
+            throw bad(QStringLiteral("the option %1 is not understood").arg(key));
+        options << key + u'=' + value;
+        timeoutGiven = timeoutGiven || key == u"connect_timeout";
+    }
+    if (!timeoutGiven) options << QStringLiteral("connect_timeout=%1").arg(kServerConnectTimeoutS);
+    options << QStringLiteral("application_name=textbook");
+    db.setConnectOptions(options.join(u';'));
+}
+
 void Connection::close() {
     if (!QSqlDatabase::contains(name_)) return;
     emit closing();
     QSqlDatabase::database(name_, false).close();
+    lost_ = false;
 }

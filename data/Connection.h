@@ -4,37 +4,63 @@
 #include <QSqlDatabase>
 #include <QString>
 
-// The one connection to the course database. Its connection string is the database file's path;
-// a file that is missing or is not a database is an error, never a new empty database.
+#include "Failure.h"
+
+class QSqlError;
+
+// The one connection to the course database. Its connection string is either the path of a SQLite
+// database file or the address of a PostgreSQL database ("postgresql://user:password@host:port/db",
+// as a lab shares one database between its machines). A file that is missing or is not a database
+// is an error, never a new empty database.
 class Connection : public QObject {
     Q_OBJECT
 
 public:
+    enum class Backend { SQLite, PostgreSQL };
+
     explicit Connection(QObject* parent = nullptr);
     ~Connection() override;
 
     QString connectionString() const { return connectionString_; }
     // Setting another string closes an open connection first; the same string changes nothing.
     void setConnectionString(const QString& connectionString);
+    Backend backend() const;
+    // The connection string as messages show it: a server address never shows its password.
+    QString displayName() const;
 
-    // Opens the database; throws a Failure naming the file when it cannot.
+    // Opens the database; throws a Failure naming it when it cannot.
     void open();
     void close();
     bool isOpen() const;
-    QSqlDatabase database() const;
+    // The database for the next statement. A server connection that was lost is made afresh here
+    // (throwing when the server cannot be reached yet), so a store after a server restart succeeds.
+    QSqlDatabase database();
 
-    // The column that identifies a row for updates and deletes.
-    QString rowKey() const { return QStringLiteral("rowid"); }
+    // The Failure for a statement that failed. It also notices a lost server connection, for the
+    // next statement to reconnect.
+    [[nodiscard]] platform::Failure statementFailure(const QSqlError& error);
+
+    // The column that identifies a row for updates and deletes: SQLite's own rowid, and on a
+    // server the identity column of the same name that the course tables carry there.
+    static QString rowKey() { return QStringLiteral("rowid"); }
 
 signals:
     void closing();
 
 private:
+    void openServer(QSqlDatabase& db);
+
     QString connectionString_;
     QString name_;
+    bool lost_ = false;
 };
 
+// Whether a connection string is a server address rather than a file path.
+bool IsServerAddress(const QString& connectionString);
+// A server address without its password, for messages.
+QString WithoutPassword(const QString& connectionString);
+
 // Text of a database error as the database reports it.
-QString databaseMessage(const class QSqlError& error);
+QString databaseMessage(const QSqlError& error);
 // A name quoted for use as an SQL identifier.
 QString quoteIdentifier(const QString& name);

@@ -24,8 +24,19 @@ QString CourseDatabasePath(const QString& contentRoot) {
     return contentRoot + QStringLiteral("/Base/test.db");
 }
 
+QString CourseDatabaseAddress(const QString& contentRoot) {
+    const QString shared = qEnvironmentVariable("TEXTBOOK_DATABASE").trimmed();
+    if (shared.isEmpty()) return CourseDatabasePath(contentRoot);
+    if (!IsServerAddress(shared))
+        throw platform::Failure(
+            QStringLiteral("The course database named by TEXTBOOK_DATABASE is not a PostgreSQL address "
+                           "(postgresql://user:password@host:port/database): %1")
+                .arg(WithoutPassword(shared)));
+    return shared;
+}
+
 void TDataModule5::OpenCourseDatabase(Language language) {
-    ADOConnection1->setConnectionString(CourseDatabasePath(Form1->ContentRoot));
+    ADOConnection1->setConnectionString(CourseDatabaseAddress(Form1->ContentRoot));
     ADOTable1->setTableName(QuestionBankTable(language));
     try {
         ADOTable1->open();

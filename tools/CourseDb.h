@@ -79,8 +79,15 @@ void PutTable(const QString& path, const Table& table, bool replace);
 
 // Reads a whole table of an existing database, fields in the table's order, rows in the
 // database's order; null reads as empty text. Matches the table name without regard to case.
+// `path` may also be a PostgreSQL address (postgresql://user:password@host:port/database).
 Table ReadTable(const QString& path, const QString& tableName);
-// The tables of an existing database.
+// The tables of an existing database (a file or a PostgreSQL address).
 QStringList DatabaseTables(const QString& path);
+
+// Copies every table of the course database file `path` into the PostgreSQL database `address`,
+// field names, values and row order as they are, each table with the identity column "rowid" the
+// textbook identifies rows by there. A table the server has already is an error unless `replace`
+// is set, which replaces it. All of it is one transaction: a failure changes nothing there.
+void PushDatabase(const QString& path, const QString& address, bool replace, const Progress& progress = {});
 
 }  // namespace coursedb
