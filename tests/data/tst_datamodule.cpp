@@ -23,6 +23,9 @@ class TestDataModule : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() { fixture::AddBackendRows(); }
+    void init() { fixture::UseBackendOfThisRow(); }
+
     void russianChoiceWritesForm2Only() {
         CourseRoot root;
         WindowSetGuard windows(root.path());
@@ -51,26 +54,30 @@ private slots:
     // A failed choice: one error box naming the cause, the language window stays, nothing shown,
     // and once the cause is removed the next press succeeds.
     void failedChoiceThenRetry_data() {
-        QTest::addColumn<QString>("breakSql");  // "missing", "notadb" or a statement
+        QTest::addColumn<QString>("breakSql");  // "missing", "notadb" (a file's own faults) or a statement
         QTest::addColumn<QString>("mendSql");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("database file missing") << "missing" << "" << "the file does not exist";
-        QTest::newRow("not a database") << "notadb" << "" << "file is not a database";
-        QTest::newRow("question bank missing") << "DROP TABLE test"
-                                               << "CREATE TABLE test (num INTEGER, tekst TEXT, a TEXT, b TEXT, c TEXT, d "
-                                                  "TEXT, e TEXT, otvet TEXT)"
-                                               << "no such table: test";
-        QTest::newRow("register missing") << "DROP TABLE user1" << "CREATE TABLE user1 (user TEXT, glava TEXT)"
-                                          << "no such table: user1";
+        QTest::addColumn<QString>("fileMessage");
+        QTest::addColumn<QString>("serverMessage");
+        QTest::newRow("database file missing") << "missing" << "" << "the file does not exist" << "";
+        QTest::newRow("not a database") << "notadb" << "" << "file is not a database" << "";
+        QTest::newRow("question bank missing") << "ALTER TABLE test RENAME TO test_away"
+                                               << "ALTER TABLE test_away RENAME TO test" << "no such table: test"
+                                               << "relation \"test\" does not exist";
+        QTest::newRow("register missing") << "ALTER TABLE user1 RENAME TO user1_away"
+                                          << "ALTER TABLE user1_away RENAME TO user1" << "no such table: user1"
+                                          << "relation \"user1\" does not exist";
     }
     void failedChoiceThenRetry() {
         QFETCH(QString, breakSql);
         QFETCH(QString, mendSql);
-        QFETCH(QString, message);
+        QFETCH(QString, fileMessage);
+        QFETCH(QString, serverMessage);
+        const bool fileFault = breakSql == u"missing" || breakSql == u"notadb";
+        if (fixture::OnServer() && fileFault) QSKIP("a database file's own fault; the server's are in serverAddress");
         CourseRoot root;
         const QString db = root.databasePath();
         const QString saved = db + QStringLiteral(".saved");
-        if (breakSql == u"missing" || breakSql == u"notadb") {
+        if (fileFault) {
             QVERIFY(QFile::rename(db, saved));
             if (breakSql == u"notadb") {
                 QFile junk(db);
@@ -85,23 +92,78 @@ private slots:
         Form1->SpeedButton1->click();
         QCOMPARE(windows.desktop.errors.size(), 1);
         QCOMPARE(windows.desktop.errors[0].caption, QStringLiteral("Электронный учебник"));
+        const QString message = fixture::OnServer() ? serverMessage : fileMessage;
         QVERIFY2(windows.desktop.errors[0].text.contains(message), qPrintable(windows.desktop.errors[0].text));
         QVERIFY(Form1->isVisible());
         QVERIFY(!Form2->isVisible());
         QCOMPARE(panels(Form2), (QStringList{"", ""}));
         if (breakSql == u"missing") QVERIFY2(!QFile::exists(db), "a missing database was created");
 
-        if (breakSql == u"missing" || breakSql == u"notadb") {
+        if (fileFault) {
             QFile::remove(db);
             QVERIFY(QFile::rename(saved, db));
         } else {
             root.exec(mendSql);
-            if (mendSql.contains(u"user1")) root.exec(QStringLiteral("INSERT INTO user1 VALUES ('Дана', 'Введение')"));
         }
         Form1->SpeedButton1->click();
         QCOMPARE(windows.desktop.errors.size(), 1);
         QVERIFY(Form2->isVisible());
         QVERIFY(!Form1->isVisible());
+        QCOMPARE(panels(Form2), (QStringList{"Айгерим", "1 Неделя"}));
+    }
+
+    // A lab's shared database named by TEXTBOOK_DATABASE: an address that is wrong, a server that
+    // cannot be reached, a refused login or a missing database is one error box naming the cause,
+    // never the password, and the language window stays; with the address put right, the next
+    // press opens it.
+    void serverAddress_data() {
+        QTest::addColumn<QString>("address");  // "%db": the course database, "%port": the server's port
+        QTest::addColumn<QString>("message");
+        const QString secret = QStringLiteral("S3cret-Pw");
+        QTest::newRow("not a PostgreSQL address") << "mysql://textbook:" + secret + "@127.0.0.1/%db"
+                                                  << "is not a PostgreSQL address";
+        QTest::newRow("a file path") << "/srv/course/Base/test.db" << "is not a PostgreSQL address";
+        QTest::newRow("port not a number") << "postgresql://textbook:" + secret + "@127.0.0.1:54x/%db"
+                                           << "the address is not a valid PostgreSQL address";
+        QTest::newRow("no database named") << "postgresql://textbook:" + secret + "@127.0.0.1:%port/"
+                                           << "it names no database";
+        QTest::newRow("option with a space") << "postgresql://textbook:" + secret + "@127.0.0.1:%port/%db?sslmode=a%20b"
+                                             << "the option sslmode is not understood";
+        QTest::newRow("unreachable server") << "postgresql://textbook:" + secret + "@127.0.0.1:1/%db"
+                                            << "Connection refused";
+        QTest::newRow("refused login") << "postgresql://textbook:" + secret + "@127.0.0.1:%port/%db"
+                                       << "password authentication failed for user \"textbook\"";
+        QTest::newRow("unknown user") << "postgresql://nobody:" + secret + "@127.0.0.1:%port/%db"
+                                      << "password authentication failed for user \"nobody\"";
+        QTest::newRow("missing database") << "postgresql://textbook:%password@127.0.0.1:%port/no_such_course"
+                                          << "database \"no_such_course\" does not exist";
+    }
+    void serverAddress() {
+        QFETCH(QString, address);
+        QFETCH(QString, message);
+        if (!fixture::OnServer()) QSKIP("a server's own faults");
+        CourseRoot root;
+        const QString good = root.connectionString();
+        const QUrl server(good);
+        address.replace(QStringLiteral("%db"), server.path().mid(1))
+            .replace(QStringLiteral("%port"), QString::number(server.port()))
+            .replace(QStringLiteral("%password"), server.password());
+        qputenv("TEXTBOOK_DATABASE", address.toUtf8());
+        WindowSetGuard windows(root.path());
+        Form1->show();
+        Form1->SpeedButton1->click();
+        QCOMPARE(windows.desktop.errors.size(), 1);
+        const QString text = windows.desktop.errors[0].text;
+        QVERIFY2(text.contains(message), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("S3cret")) && !text.contains(server.password()), qPrintable(text));
+        QVERIFY(Form1->isVisible() && !Form2->isVisible());
+        QVERIFY(!QFile::exists(root.databasePath()));
+
+        qputenv("TEXTBOOK_DATABASE", good.toUtf8());
+        Form1->SpeedButton1->click();
+        QCOMPARE(windows.desktop.errors.size(), 1);
+        QVERIFY(Form2->isVisible() && !Form1->isVisible());
+        QCOMPARE(panels(Form2), (QStringList{"Айгерим", "1 Неделя"}));
     }
 
     // With the bank open and the register missing, the other language is refused at the table name.
