@@ -1,6 +1,7 @@
 // coursedb: the course team's tool for course databases. Builds the demo course's database,
 // brings question banks and user registers in from Access files and CSV, takes tables out as
-// CSV, and checks a content root before it goes to the students.
+// CSV, copies a course database to a lab's PostgreSQL server, and checks a content root before it
+// goes to the students.
 //
 // Exit codes: 0 done (check: no problems), 1 failed (check: problems found), 2 bad usage.
 #include "CourseDb.h"
@@ -18,6 +19,7 @@
 #include <cstdio>
 
 #include "AccessFile.h"
+#include "Connection.h"
 #include "ContentCheck.h"
 #include "Failure.h"
 
@@ -46,11 +48,13 @@ const char* const kOverview =
     "  import-mdb FILE.mdb DATABASE     tables of an Access file into a new course database\n"
     "  import-csv FILE.csv DATABASE     one table from CSV into a course database\n"
     "  export-csv DATABASE TABLE FILE   one table of a course database out as CSV\n"
-    "  check DIR                        checks a content root before it goes to the students\n"
+    "  push DATABASE ADDRESS            copies a course database to a lab's PostgreSQL server\n"
+    "  check DIR [DATABASE]             checks a content root before it goes to the students\n"
     "  build SOURCE_DIR DATABASE        builds the demo course's database (used by the build)\n"
     "\n"
     "A course database is DIR/Base/test.db: tables test and test_kz (num, tekst, a, b, c, d, e, otvet)\n"
-    "and user1 (user, glava). 'coursedb COMMAND --help' tells more.\n"
+    "and user1 (user, glava); a lab may keep it on a PostgreSQL server instead, at an ADDRESS\n"
+    "postgresql://user:password@host:port/database. 'coursedb COMMAND --help' tells more.\n"
     "Exit codes: 0 done, 1 failed (check: problems found), 2 bad usage.\n";
 
 struct Command {
@@ -101,17 +105,41 @@ const Command kCommands[] = {
      "edit in a spreadsheet and bring back with import-csv. FILE '-' writes to standard output.\n"
      "\n"
      "  --force  replace FILE.csv if it exists\n"},
+    {"push",
+     "usage: coursedb push [--force] DATABASE ADDRESS\n"
+     "\n"
+     "Copies every table of the course database file DATABASE (e.g. DIR/Base/test.db) into the PostgreSQL\n"
+     "database ADDRESS, postgresql://user:password@host:port/database, for a lab whose textbooks share\n"
+     "one database on a server (they name it in TEXTBOOK_DATABASE). Options of libpq may follow the\n"
+     "address (?sslmode=require&connect_timeout=10). The database must exist on the server (createdb\n"
+     "makes it); it may be empty or hold other tables, which stay as they are. Field names, values,\n"
+     "nulls and the order of the rows are kept; whole-number fields such as num become bigint.\n"
+     "Each table gets an identity column \"rowid\" (bigint, the primary key) numbering its rows in\n"
+     "their order: the textbook tells rows apart and keeps their order by it, and numbers new rows\n"
+     "after the copied ones.\n"
+     "\n"
+     "  --force  replace the tables of the same names that ADDRESS has already. Without it such a\n"
+     "           table is an error and nothing is copied.\n"
+     "\n"
+     "The whole copy is one transaction: when anything fails (a value the server refuses, a lost\n"
+     "connection) nothing changes on the server, and with --force the old tables stay as they were.\n"
+     "Errors name the file, the table and the record, and the address without its password, which is\n"
+     "never shown. Left out of the address, the password is read from ~/.pgpass or PGPASSWORD.\n"},
     {"check",
-     "usage: coursedb check DIR\n"
+     "usage: coursedb check DIR [DATABASE]\n"
      "\n"
      "Checks the content root DIR the way the textbook will use it and lists every problem with its fix:\n"
      "  - every page the chapter trees and week menus of both languages open exists, named exactly as\n"
      "    their labels, under web/ (Russian) or web_kz/ (Kazakh) with .htm;\n"
      "  - every week page has the anchors its sections need (id=\"a1\" or name=\"a1\", a2, a3);\n"
      "  - video/1.avi to video/5.avi exist;\n"
-     "  - Base/test.db opens and holds the banks test and test_kz with the fields num, tekst, a to e,\n"
-     "    otvet, at least 399 questions numbered 1, 2, 3... in the table's order and every otvet one of\n"
-     "    a, b, c, d, e; and the register user1 with the fields user and glava.\n"
+     "  - the course database opens and holds the banks test and test_kz with the fields num, tekst,\n"
+     "    a to e, otvet, at least 399 questions numbered 1, 2, 3... in the table's order and every otvet\n"
+     "    one of a, b, c, d, e; and the register user1 with the fields user and glava.\n"
+     "The course database is DIR/Base/test.db unless DATABASE names another: a file, or the address of\n"
+     "a lab's PostgreSQL database (postgresql://user:password@host:port/database, as coursedb push\n"
+     "takes it). There every table must also have the column \"rowid\" that coursedb push gives it;\n"
+     "problems name the address without its password, and their fixes say what to do on the server.\n"
      "Exit code 0 when all is well, 1 when it found problems, 2 on bad usage.\n"},
     {"build",
      "usage: coursedb build SOURCE_DIR DATABASE\n"
@@ -126,24 +154,28 @@ const Command* findCommand(const QString& name) {
 }
 
 // Parses a command's options; --help prints its help. Returns the positional arguments, which
-// must number `positionals`.
+// must number `positionals`, or `positionals` to `most`.
 class Options {
 public:
     Options(const Command& command, const QStringList& arguments, const QList<QCommandLineOption>& options,
-            qsizetype positionals)
+            qsizetype positionals, qsizetype most = -1)
         : command_(command) {
+        if (most < positionals) most = positionals;
         parser_.addOptions(options);
         const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
         parser_.addOption(help);
         if (!parser_.parse(QStringList{QStringLiteral("coursedb")} + arguments)) throw UsageError{parser_.errorText()};
         helpAsked_ = parser_.isSet(help);
-        if (!helpAsked_ && parser_.positionalArguments().size() != positionals)
-            throw UsageError{QStringLiteral("%1 takes %2 argument%3, not %4")
+        const qsizetype given = parser_.positionalArguments().size();
+        if (!helpAsked_ && (given < positionals || given > most))
+            throw UsageError{QStringLiteral("%1 takes %2%3 argument%4, not %5")
                                  .arg(QLatin1String(command.name))
                                  .arg(positionals)
-                                 .arg(positionals == 1 ? "" : "s")
-                                 .arg(parser_.positionalArguments().size())};
+                                 .arg(most > positionals ? QStringLiteral(" or %1").arg(most) : QString())
+                                 .arg(most == 1 ? "" : "s")
+                                 .arg(given)};
     }
+    qsizetype count() const { return parser_.positionalArguments().size(); }
     bool helpAsked() const {
         if (helpAsked_) print(stdout, QString::fromUtf8(command_.help));
         return helpAsked_;
@@ -296,12 +328,86 @@ int exportCsv(const QStringList& arguments) {
     return kDone;
 }
 
+int push(const QStringList& arguments) {
+    const Options options(*findCommand(QStringLiteral("push")), arguments, {forceOption()}, 2);
+    if (options.helpAsked()) return kDone;
+    const QString database = options.at(0);
+    const QString address = options.at(1);
+    const bool force = options.isSet(QStringLiteral("force"));
+    if (IsServerAddress(database) && !IsServerAddress(address))
+        throw UsageError{QStringLiteral("the database file comes first, then the server's address")};
+    if (!IsServerAddress(address))
+        throw UsageError{
+            QStringLiteral("%1 is not a PostgreSQL address (postgresql://user:password@host:port/database)")
+                .arg(WithoutPassword(address))};
+    if (QFileInfo(database).isDir())
+        throw UsageError{QStringLiteral("%1 is a directory, not a database file").arg(database)};
+    const QString shown = WithoutPassword(address);
+
+    // Both sides are opened before the copy, so that a file that is no database, an address that
+    // leads nowhere and a table in the way are each said plainly before anything is done.
+    const QStringList tables = coursedb::DatabaseTables(database);
+    if (tables.isEmpty()) throw Failure(QStringLiteral("%1 holds no tables").arg(database));
+    const QStringList existing = coursedb::DatabaseTables(address);
+    QStringList inTheWay;
+    for (const QString& table : tables)
+        if (existing.contains(table)) inTheWay << table;
+    if (!inTheWay.isEmpty() && !force)
+        throw Failure(QStringLiteral("%1 has %2 %3 already; give --force to replace %4. Nothing was copied.")
+                          .arg(shown, inTheWay.size() > 1 ? QStringLiteral("the tables") : QStringLiteral("a table"),
+                               inTheWay.join(QStringLiteral(", ")),
+                               inTheWay.size() > 1 ? QStringLiteral("them") : QStringLiteral("it")));
+
+    // Rows per table, told on a terminal as they go and summed up at the end. The copy reports
+    // each table's last row with the table's total, in the file's order of tables.
+    struct Tally {
+        qsizetype table = 0;
+        QList<qint64> rows;
+        coursedb::Progress line;
+    };
+    auto tally = std::make_shared<Tally>();
+    auto lineFor = [tables, shown](qsizetype table) {
+        return table < tables.size() ? progressLine(QStringLiteral("Copying %1 to %2").arg(tables[table], shown))
+                                     : coursedb::Progress();
+    };
+    tally->line = lineFor(0);
+    const coursedb::Progress progress = [tally, lineFor](qint64 done, qint64 total) {
+        if (tally->line) tally->line(done, total);
+        if (done < total) return;
+        tally->rows << total;
+        tally->line = lineFor(++tally->table);
+    };
+    try {
+        coursedb::PushDatabase(database, address, force, progress);
+    } catch (const Failure& failure) {
+        // The server's first line says it; the rest quotes the driver's own statement.
+        throw Failure(QStringLiteral("Cannot copy %1 to %2: %3. Nothing changed there.")
+                          .arg(database, shown, failure.message().trimmed().section(u'\n', 0, 0)));
+    }
+    QString summary;
+    for (qsizetype t = 0; t < tables.size(); ++t)
+        summary += QStringLiteral("  %1: %2 rows%3\n")
+                       .arg(tables[t])
+                       .arg(tally->rows.value(t, -1))
+                       .arg(inTheWay.contains(tables[t]) ? QStringLiteral(", replacing the table there") : QString());
+    print(stdout, QStringLiteral("Copied %1 to %2:\n%3").arg(database, shown, summary));
+    return kDone;
+}
+
 int check(const QStringList& arguments) {
-    const Options options(*findCommand(QStringLiteral("check")), arguments, {}, 1);
+    const Options options(*findCommand(QStringLiteral("check")), arguments, {}, 1, 2);
     if (options.helpAsked()) return kDone;
     const QString root = options.at(0);
     if (!QFileInfo(root).isDir()) throw UsageError{QStringLiteral("%1 is not a directory").arg(root)};
-    const QList<coursedb::Problem> problems = coursedb::CheckContentRoot(root);
+    const QString database = options.count() > 1 ? options.at(1) : QString();
+    // Another kind of address, or a mistyped scheme, is not taken for a file name.
+    if (database.contains(QStringLiteral("://")) && !IsServerAddress(database))
+        throw UsageError{QStringLiteral("%1 is neither a database file nor a PostgreSQL address "
+                                        "(postgresql://user:password@host:port/database)")
+                             .arg(WithoutPassword(database))};
+    if (!database.isEmpty() && QFileInfo(database).isDir())
+        throw UsageError{QStringLiteral("%1 is a directory, not a database file").arg(database)};
+    const QList<coursedb::Problem> problems = coursedb::CheckContentRoot(root, database);
     for (const coursedb::Problem& p : problems)
         print(stdout, QStringLiteral("%1: %2.\n    Fix: %3.\n").arg(p.where, p.what, p.fix));
     if (problems.isEmpty()) {
@@ -328,6 +434,7 @@ int run(const QStringList& args) {
     if (command == u"import-mdb") return importMdb(rest);
     if (command == u"import-csv") return importCsv(rest);
     if (command == u"export-csv") return exportCsv(rest);
+    if (command == u"push") return push(rest);
     if (command == u"check") return check(rest);
     throw UsageError{QStringLiteral("no command %1").arg(command)};
 }

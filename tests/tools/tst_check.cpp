@@ -1,45 +1,10 @@
 // coursedb check on a content root the textbook can use and on roots broken one way at a time,
-// and the exit codes of bad usage and --help for every command.
+// with the course database in Base/test.db or in a file given apart, and the exit codes of bad
+// usage and --help for every command.
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "ContentRules.h"
-#include "CourseOutline.h"
-#include "Fixture.h"
-#include "RunCoursedb.h"
-
-namespace {
-
-// A content root the textbook can use whole: every page the chapter trees and week menus name,
-// each with sections a1 to a3, the five videos, and two banks of 400 questions with the register.
-class GoodRoot {
-public:
-    // `anchor` writes the mark of section n, e.g. id="a2".
-    explicit GoodRoot(const QString& anchor = QStringLiteral("<h2 id=\"a%1\">Section %1</h2>")) : root_(400) {
-        for (const Language language : {Language::Russian, Language::Kazakh}) {
-            QStringList pages;
-            for (const ChapterEntry& entry : ChapterTree(language)) pages << entry.label;
-            for (const MenuEntry& entry : WeekMenu(language))
-                if (entry.tag == kPageTag) pages << entry.caption;
-            for (const QString& page : pages) {
-                QString html = QStringLiteral("<html><body><h1>%1</h1>\n").arg(page);
-                for (int n = 1; n <= 3; ++n) html += anchor.arg(n) + QStringLiteral("\n<p>Text.</p>\n");
-                WriteFileBytes(PageAddress(path(), language, page),
-                               (html + QStringLiteral("</body></html>\n")).toUtf8());
-            }
-        }
-        for (int n = 1; n <= 5; ++n) WriteFileBytes(QDir::cleanPath(VideoPath(path(), n)), "RIFF....AVI ");
-    }
-    QString path() const { return root_.path(); }
-    const fixture::CourseRoot& database() const { return root_; }
-
-private:
-    fixture::CourseRoot root_;
-};
-
-int fixCount(const QString& out) { return int(out.count(QStringLiteral("\n    Fix: "))); }
-
-}  // namespace
+#include "CheckCases.h"
 
 class TestCheck : public QObject {
     Q_OBJECT
@@ -56,7 +21,7 @@ private slots:
         const GoodRoot root(anchor);
         const CoursedbRun run = RunCoursedb({"check", root.path()});
         QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
-        QCOMPARE(fixCount(run.out), 0);
+        QCOMPARE(FixCount(run.out), 0);
     }
 
     // One thing broken at a time; the check names it (and nothing else) and exits with 1.
@@ -103,34 +68,7 @@ private slots:
         QTest::newRow("video missing") << "remove"
                                        << "video/3.avi"
                                        << "" << QStringList{"video/3.avi: missing"};
-        QTest::newRow("bank with a gap in num") << "sql"
-                                                << "DELETE FROM test WHERE num = 57"
-                                                << "" << QStringList{"table test, row 57", "num 58"};
-        QTest::newRow("bank out of order")
-            << "sql"
-            << "UPDATE test_kz SET num = CASE num WHEN 3 THEN 4 ELSE 3 END WHERE num IN (3, 4)"
-            << "" << QStringList{"table test_kz, row 3", "num 4"};
-        QTest::newRow("bank with an empty num") << "sql"
-                                                << "UPDATE test SET num = NULL WHERE num = 9"
-                                                << "" << QStringList{"table test, row 9", "empty num"};
-        QTest::newRow("otvet upper case") << "sql"
-                                          << "UPDATE test_kz SET otvet = 'A' WHERE num = 5"
-                                          << "" << QStringList{"table test_kz", "otvet", "row 5 (\"A\")"};
-        QTest::newRow("otvet Cyrillic") << "sql"
-                                        << "UPDATE test SET otvet = 'а' WHERE num = 7"
-                                        << "" << QStringList{"table test", "otvet", "row 7 (\"а\")"};
-        QTest::newRow("bank too short") << "sql"
-                                        << "DELETE FROM test WHERE num > 398"
-                                        << "" << QStringList{"table test", "398 questions", "399"};
-        QTest::newRow("bank missing") << "sql"
-                                      << "DROP TABLE test_kz"
-                                      << "" << QStringList{"table test_kz: missing"};
-        QTest::newRow("bank field missing") << "sql"
-                                            << "ALTER TABLE test DROP COLUMN tekst"
-                                            << "" << QStringList{"table test", "no field tekst"};
-        QTest::newRow("register field missing") << "sql"
-                                                << "ALTER TABLE user1 DROP COLUMN glava"
-                                                << "" << QStringList{"table user1", "no field glava"};
+        for (const DatabaseCase& c : BrokenDatabases()) QTest::newRow(c.name) << "sql" << c.sql << "" << c.named;
         QTest::newRow("database missing") << "remove"
                                           << "Base/test.db"
                                           << "" << QStringList{"Base/test.db: missing"};
@@ -158,7 +96,53 @@ private slots:
         const CoursedbRun run = RunCoursedb({"check", root.path()});
         QCOMPARE(run.exitCode, 1);
         for (const QString& part : named) QVERIFY2(run.out.contains(part), qPrintable(run.out));
-        QVERIFY2(fixCount(run.out) == 1, qPrintable(run.out));
+        QVERIFY2(FixCount(run.out) == 1, qPrintable(run.out));
+    }
+
+    // A database named after DIR is checked in place of DIR/Base/test.db, which need not exist, and
+    // the report and its fixes name it as it was given.
+    void databaseGivenApart_data() {
+        QTest::addColumn<QString>("sql");        // breaks the database first, when given
+        QTest::addColumn<bool>("moved");         // the database given exists (moved out of the root)
+        QTest::addColumn<QStringList>("named");  // what the report names; none when all is well
+        QTest::addColumn<QString>("fix");
+        QTest::newRow("good database elsewhere") << "" << true << QStringList{} << "";
+        QTest::newRow("database elsewhere without a bank")
+            << "DROP TABLE test_kz" << true << QStringList{"DATABASE, table test_kz: missing"}
+            << "coursedb import-csv --table test_kz test_kz.csv DATABASE";
+        QTest::newRow("database elsewhere with a misnumbered bank")
+            << "DELETE FROM test WHERE num = 2" << true << QStringList{"DATABASE, table test, row 2", "num 3"}
+            << "import the bank again";
+        QTest::newRow("database given is missing")
+            << "" << false << QStringList{"DATABASE: missing"} << "make it with coursedb import-mdb";
+    }
+    void databaseGivenApart() {
+        QFETCH(QString, sql);
+        QFETCH(bool, moved);
+        QFETCH(QStringList, named);
+        QFETCH(QString, fix);
+        const GoodRoot root;
+        if (!sql.isEmpty()) root.database().exec(sql);
+        QTemporaryDir elsewhere;
+        // Relative to the working directory, as a course team would type it.
+        const QString database = QStringLiteral("kept/course.db");
+        QVERIFY(QDir(elsewhere.path()).mkpath(QStringLiteral("kept")));
+        if (moved)
+            QVERIFY(QFile::rename(root.database().databasePath(), elsewhere.filePath(database)));
+        else
+            QVERIFY(QFile::remove(root.database().databasePath()));
+
+        const CoursedbRun run = RunCoursedb({"check", root.path(), database}, elsewhere.path());
+        QVERIFY2(!run.out.contains(QStringLiteral("Base/test.db")), qPrintable(run.out));
+        if (named.isEmpty()) {
+            QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+            QCOMPARE(FixCount(run.out), 0);
+            return;
+        }
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(FixCount(run.out) == 1, qPrintable(run.out));
+        for (QString part : named) QVERIFY2(run.out.contains(part.replace("DATABASE", database)), qPrintable(run.out));
+        QVERIFY2(OnlyFix(run.out).contains(fix.replace("DATABASE", database)), qPrintable(run.out));
     }
 
     // The outline the check and the windows share: tags that would open no section or a wrong
@@ -214,7 +198,7 @@ private slots:
         QCOMPARE(run.exitCode, 1);
         for (const char* part : {"web/: missing", "web_kz/: missing", "video/: missing", "Base/test.db: missing"})
             QVERIFY2(run.out.contains(QLatin1String(part)), qPrintable(run.out));
-        QCOMPARE(fixCount(run.out), 4);
+        QCOMPARE(FixCount(run.out), 4);
     }
 
     void badUsageExitsWith2_data() {
@@ -233,6 +217,17 @@ private slots:
         QTest::newRow("--table without value") << QStringList{"import-csv", "DIR/x.csv", "DIR/t.db", "--table"};
         QTest::newRow("export-csv without FILE") << QStringList{"export-csv", "DIR/t.db", "user1"};
         QTest::newRow("build with one") << QStringList{"build", "DIR"};
+        QTest::newRow("check with three") << QStringList{"check", "DIR", "DIR/t.db", "DIR/u.db"};
+        QTest::newRow("check of a database at another kind of address")
+            << QStringList{"check", "DIR", "mysql://textbook:secret@localhost/course"};
+        QTest::newRow("push without ADDRESS") << QStringList{"push", "DIR/t.db"};
+        QTest::newRow("push into a file") << QStringList{"push", "DIR/t.db", "DIR/u.db"};
+        QTest::newRow("push with the address first")
+            << QStringList{"push", "postgresql://textbook:secret@localhost/course", "DIR/t.db"};
+        QTest::newRow("push of a directory")
+            << QStringList{"push", "DIR", "postgresql://textbook:secret@localhost/course"};
+        QTest::newRow("push with an unknown option")
+            << QStringList{"push", "--replace", "DIR/t.db", "postgresql://textbook:secret@localhost/course"};
     }
     void badUsageExitsWith2() {
         QFETCH(QStringList, arguments);
@@ -242,25 +237,30 @@ private slots:
         QCOMPARE(run.exitCode, 2);
         QVERIFY(run.err.startsWith("coursedb: "));
         QVERIFY2(run.out.isEmpty(), qPrintable(run.out));
+        QVERIFY2(!run.err.contains(QStringLiteral("secret")), qPrintable(run.err));
         QCOMPARE(DirectoryEntries(dir.path()), QStringList());
     }
 
     void helpForEveryCommand_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("usage");
-        for (const char* command : {"import-mdb", "import-csv", "export-csv", "check", "build"}) {
+        QTest::addColumn<QString>("listed");  // a line the help holds besides
+        for (const char* command : {"import-mdb", "import-csv", "export-csv", "push", "check", "build"}) {
             const QString name = QLatin1String(command);
-            QTest::addRow("%s --help", command) << QStringList{name, "--help"} << "usage: coursedb " + name;
-            QTest::addRow("help %s", command) << QStringList{"help", name} << "usage: coursedb " + name;
+            QTest::addRow("%s --help", command) << QStringList{name, "--help"} << "usage: coursedb " + name << "";
+            QTest::addRow("help %s", command) << QStringList{"help", name} << "usage: coursedb " + name << "";
+            QTest::addRow("--help lists %s", command) << QStringList{"--help"} << "usage: coursedb COMMAND"
+                                                      << "\n  " + name + u' ';
         }
-        QTest::newRow("--help") << QStringList{"--help"} << "usage: coursedb COMMAND";
     }
     void helpForEveryCommand() {
         QFETCH(QStringList, arguments);
         QFETCH(QString, usage);
+        QFETCH(QString, listed);
         const CoursedbRun run = RunCoursedb(arguments);
         QCOMPARE(run.exitCode, 0);
         QVERIFY2(run.out.startsWith(usage), qPrintable(run.out));
+        QVERIFY2(run.out.contains(listed), qPrintable(run.out));
         QVERIFY(run.err.isEmpty());
     }
 };
