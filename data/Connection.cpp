@@ -66,7 +66,9 @@ Connection::Backend Connection::backend() const {
 
 QString Connection::displayName() const { return WithoutPassword(connectionString_); }
 
-bool Connection::isOpen() const { return QSqlDatabase::contains(name_) && QSqlDatabase::database(name_, false).isOpen(); }
+bool Connection::isOpen() const {
+    return QSqlDatabase::contains(name_) && QSqlDatabase::database(name_, false).isOpen();
+}
 
 QSqlDatabase Connection::database() {
     QSqlDatabase db = QSqlDatabase::database(name_, false);
@@ -100,23 +102,23 @@ platform::Failure Connection::statementFailure(const QSqlError& error) {
     return failure;
 }
 
-QSqlQuery Connection::run(const QString& sql, const QVariantList& bindings, Repeat repeat) {
+std::shared_ptr<QSqlQuery> Connection::run(const QString& sql, const QVariantList& bindings, Repeat repeat) {
     for (int attempt = 1;; ++attempt) {
         QSqlDatabase db = database();
-        const bool keep = backend() == Backend::PostgreSQL;
-        QSqlQuery query = keep ? statements_.value(sql, QSqlQuery(db)) : QSqlQuery(db);
-        bool prepared = keep && statements_.contains(sql);
+        std::shared_ptr<QSqlQuery> query = statements_.value(sql);
+        bool prepared = query != nullptr;
         if (!prepared) {
-            query.setForwardOnly(true);
-            prepared = query.prepare(sql);
-            if (prepared && keep) statements_.insert(sql, query);
+            query = std::make_shared<QSqlQuery>(db);
+            query->setForwardOnly(true);
+            prepared = query->prepare(sql);
+            if (prepared && backend() == Backend::PostgreSQL) statements_.insert(sql, query);
         }
         if (prepared) {
-            for (int i = 0; i < bindings.size(); ++i) query.bindValue(i, bindings[i]);
-            if (query.exec()) return query;
+            for (int i = 0; i < bindings.size(); ++i) query->bindValue(i, bindings[i]);
+            if (query->exec()) return query;
         }
-        const QSqlError error = query.lastError();
-        query = QSqlQuery();
+        const QSqlError error = query->lastError();
+        query.reset();
         platform::Failure failure = statementFailure(error);
         if (!lost_ || repeat == Repeat::Never || attempt > 1) throw failure;
     }
@@ -173,9 +175,10 @@ void Connection::open() {
 // [?option=value&...], the options being those of libpq (sslmode, connect_timeout, ...).
 void Connection::openServer(QSqlDatabase& db) {
     auto bad = [this](const QString& why) {
-        return platform::Failure(QStringLiteral("Cannot open the course database %1: the address is not a valid "
-                                                "PostgreSQL address (postgresql://user:password@host:port/database): %2")
-                                     .arg(displayName(), why));
+        return platform::Failure(
+            QStringLiteral("Cannot open the course database %1: the address is not a valid "
+                           "PostgreSQL address (postgresql://user:password@host:port/database): %2")
+                .arg(displayName(), why));
     };
     const QUrl url(connectionString_, QUrl::StrictMode);
     // QUrl's error text quotes the whole address; only its first sentence is shown.
