@@ -37,59 +37,11 @@ bool IsIntegerField(const Table& table, const QString& field);
 // empty text too, is none.
 std::optional<qlonglong> WholeNumber(const QString& text);
 
-// A CSV record and the line of the file it starts on. A blank record has nothing but commas, no
-// quotes either: spreadsheets leave such lines; an empty row is written as "","".
-struct CsvRecord {
-    int line;
-    QStringList fields;
-    bool blank;
-};
-
-// Parses RFC 4180 CSV (UTF-8 text, quoted fields with doubled quotes, CRLF or LF; a leading byte
-// order mark is skipped). Throws platform::Failure naming `source` and the line of a malformed
-// record.
-QList<CsvRecord> ParseCsvRecords(const QString& source, const QString& text);
-// As ParseCsvRecords; the first record is the header, blank records are skipped, and every other
-// record must have the header's number of fields.
-Table ParseCsv(const QString& tableName, const QString& text, const QString& source = QString());
-// Reads a UTF-8 CSV file as a table named after the file (without its extension). Errors name
-// the file and the line.
-Table ReadCsvFile(const QString& path);
-// Reads a UTF-8 CSV file to import it as table `tableName`. For a course table only the fields the
-// textbook reads are kept, found without regard to letter case and written as the textbook names
-// them; a missing one is an error naming it. Whole-number fields are checked; errors name the
-// file and the line.
-Table ReadCsvForImport(const QString& path, const QString& tableName);
-// Decodes UTF-8, naming the file and the line of the first byte that is not UTF-8.
-QString DecodeUtf8(const QString& source, const QByteArray& bytes);
-// The table as CSV: a header row of the field names, then the rows, CRLF line ends, fields quoted
-// where they hold a comma, quote or line break, and in a row of empty fields.
-QByteArray WriteCsv(const Table& table);
-
-// Writes a new SQLite database holding the tables. The file is written beside the target and
-// renamed into place only when complete, so a failure leaves no half-written database; an
-// existing target is replaced only when `replace` is set.
-void WriteDatabase(const QString& path, const QList<Table>& tables, bool replace = false);
-
-// Puts one table into an existing database, keeping its other tables. The database is copied
-// beside itself, changed there and renamed into place, so a failure leaves it as it was. A table
-// of that name is replaced only when `replace` is set. Throws if the file is missing or is not
-// a database: it never becomes a new one.
-void PutTable(const QString& path, const Table& table, bool replace);
-
 // Reads a whole table of an existing database, fields in the table's order, rows in the
 // database's order; null reads as empty text. Matches the table name without regard to case.
 // `path` may also be a PostgreSQL address (postgresql://user:password@host:port/database).
 Table ReadTable(const QString& path, const QString& tableName);
 // The tables of an existing database (a file or a PostgreSQL address).
 QStringList DatabaseTables(const QString& path);
-
-// Copies every table of the course database file `path` into the PostgreSQL database `address`,
-// field names, values and row order as they are, each table with the identity column "rowid" the
-// textbook identifies rows by there. A table the server has already is an error unless `replace`
-// is set, which replaces it. All of it is one transaction: a failure changes nothing there.
-// `progress` is told of one table after another, in the file's order, each ending with its total
-// as done.
-void PushDatabase(const QString& path, const QString& address, bool replace, const Progress& progress = {});
 
 }  // namespace coursedb
