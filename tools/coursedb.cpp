@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <clocale>
 #include <cstdio>
@@ -56,6 +57,10 @@ const char* const kOverview =
     "and user1 (user, glava); a lab may keep it on a PostgreSQL server instead, at an ADDRESS\n"
     "postgresql://user:password@host:port/database. 'coursedb COMMAND --help' tells more.\n"
     "Exit codes: 0 done, 1 failed (check: problems found), 2 bad usage.\n";
+
+// Said where a server's address is given for a database file.
+const QString kCopyToServer =
+    QStringLiteral(": write a course database file, then copy it to the server with coursedb push");
 
 struct Command {
     const char* name;
@@ -211,6 +216,25 @@ coursedb::Progress progressLine(const QString& what) {
     };
 }
 
+// Whether an argument is, or looks like, the address of a database rather than a file: a server's
+// address, another or a mistyped scheme, or anything that carries a password.
+bool looksLikeAddress(const QString& argument) {
+    static const QRegularExpression scheme(QStringLiteral("^postgres(ql)?:"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return argument.contains(QStringLiteral("://")) || scheme.match(argument).hasMatch() ||
+           WithoutPassword(argument) != argument;
+}
+
+// A file argument that is an address is refused, rather than taken for a file name (a new database
+// would make folders named after it), and named without its password.
+void requireFileArgument(const QString& argument, const QString& kind, const QString& hint = QString()) {
+    if (IsServerAddress(argument))
+        throw UsageError{QStringLiteral("%1 is the address of a server database, not %2%3")
+                             .arg(WithoutPassword(argument), kind, hint)};
+    if (looksLikeAddress(argument))
+        throw UsageError{QStringLiteral("%1 looks like an address, not %2").arg(WithoutPassword(argument), kind)};
+}
+
 // A new database file must not overwrite one without --force; said before any long read.
 void requireWritable(const QString& database, bool force) {
     const QFileInfo info(database);
@@ -240,6 +264,8 @@ int importMdb(const QStringList& arguments) {
     const QString mdbPath = options.at(0);
     const QString database = options.at(1);
     const bool force = options.isSet(QStringLiteral("force"));
+    requireFileArgument(mdbPath, QStringLiteral("an Access file"));
+    requireFileArgument(database, QStringLiteral("a course database file"), kCopyToServer);
 
     struct Mapping {
         QString source, target;
@@ -282,6 +308,8 @@ int importCsv(const QStringList& arguments) {
     const QString csvPath = options.at(0);
     const QString database = options.at(1);
     const bool force = options.isSet(QStringLiteral("force"));
+    requireFileArgument(csvPath, QStringLiteral("a CSV file"));
+    requireFileArgument(database, QStringLiteral("a course database file"), kCopyToServer);
     QString tableName = options.value(QStringLiteral("table"));
     if (tableName.isEmpty()) tableName = QFileInfo(csvPath).completeBaseName();
     if (tableName.isEmpty()) throw UsageError{QStringLiteral("name the table with --table")};
@@ -312,6 +340,8 @@ int exportCsv(const QStringList& arguments) {
     const QString tableName = options.at(1);
     const QString csvPath = options.at(2);
     const bool toStdout = csvPath == u"-";
+    if (!IsServerAddress(database)) requireFileArgument(database, QStringLiteral("a course database file"));
+    requireFileArgument(csvPath, QStringLiteral("a CSV file"));
     if (!toStdout) requireWritable(csvPath, options.isSet(QStringLiteral("force")));
 
     const QByteArray csv = coursedb::WriteCsv(coursedb::ReadTable(database, tableName));
@@ -336,6 +366,8 @@ int push(const QStringList& arguments) {
     const bool force = options.isSet(QStringLiteral("force"));
     if (IsServerAddress(database) && !IsServerAddress(address))
         throw UsageError{QStringLiteral("the database file comes first, then the server's address")};
+    requireFileArgument(database, QStringLiteral("a course database file"),
+                        QStringLiteral(": push copies a file to the server"));
     if (!IsServerAddress(address))
         throw UsageError{
             QStringLiteral("%1 is not a PostgreSQL address (postgresql://user:password@host:port/database)")

@@ -191,6 +191,55 @@ private slots:
         QCOMPARE(DirectoryEntries(dir.path()), before);
     }
 
+    // A server's address, or what looks like one, where a file belongs is bad usage: named without its
+    // password, and nothing is made (no folders named after it in the working directory).
+    void addressesAreNotFiles_data() {
+        QTest::addColumn<QStringList>("arguments");  // CSV, MDB and DB stand for files that are there
+        QTest::addColumn<QString>("shown");
+        const QString server = "postgresql://textbook:S3cret@lab:5432/course";
+        const QString shown = "postgresql://textbook@lab:5432/course";
+        QTest::newRow("import-csv into a server") << QStringList{"import-csv", "CSV", server} << shown;
+        QTest::newRow("import-csv --force into a server")
+            << QStringList{"import-csv", "--force", "CSV", server} << shown;
+        QTest::newRow("import-csv into a mistyped address")
+            << QStringList{"import-csv", "CSV", "postgresq://textbook:S3cret@lab/course"}
+            << "postgresq://textbook@lab/course";
+        QTest::newRow("import-csv into an address without //")
+            << QStringList{"import-csv", "CSV", "postgresql:/textbook:S3cret@lab/course"}
+            << "postgresql:/textbook@lab/course";
+        QTest::newRow("import-csv into an address without a scheme")
+            << QStringList{"import-csv", "CSV", "textbook:S3cret@lab/course"} << "textbook@lab/course";
+        QTest::newRow("import-csv from a server") << QStringList{"import-csv", server, "DB"} << shown;
+        QTest::newRow("import-mdb into a server")
+            << QStringList{"import-mdb", "--table", "Shippers=s", "MDB", server} << shown;
+        QTest::newRow("import-mdb --force into a server")
+            << QStringList{"import-mdb", "--force", "--table", "Shippers=s", "MDB", server} << shown;
+        QTest::newRow("export-csv into an address")
+            << QStringList{"export-csv", "DB", "user1", "postgresql://textbook:S3cret@lab/users.csv"}
+            << "postgresql://textbook@lab/users.csv";
+        QTest::newRow("push from a server") << QStringList{"push", server, server} << shown;
+    }
+    void addressesAreNotFiles() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, shown);
+        QTemporaryDir dir;
+        coursedb::WriteDatabase(dir.filePath("course.db"), {fixture::StandardUsers()});
+        WriteFileBytes(dir.filePath("users.csv"), coursedb::WriteCsv(fixture::StandardUsers()));
+        const QString mdb = QStringLiteral(MDB_FIXTURES "/nwind.mdb");
+        if (arguments.contains("MDB") && !QFileInfo(mdb).isFile())
+            QSKIP("the Access test file nwind.mdb is not in " MDB_FIXTURES);
+        arguments.replaceInStrings(QRegularExpression("^CSV$"), dir.filePath("users.csv"))
+            .replaceInStrings(QRegularExpression("^DB$"), dir.filePath("course.db"))
+            .replaceInStrings(QRegularExpression("^MDB$"), mdb);
+        const QStringList before = DirectoryEntries(dir.path());
+
+        const CoursedbRun run = RunCoursedb(arguments, dir.path());
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(shown + " "), qPrintable(run.err));
+        QVERIFY2(!(run.out + run.err).contains("S3cret"), qPrintable(run.out + run.err));
+        QCOMPARE(DirectoryEntries(dir.path()), before);
+    }
+
     void exportDoesNotOverwriteWithoutForce() {
         QTemporaryDir dir;
         const QString db = dir.filePath("course.db");
