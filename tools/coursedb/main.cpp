@@ -56,7 +56,8 @@ const char* const kOverview =
     "\n"
     "A course database is DIR/Base/test.db: tables test and test_kz (num, tekst, a, b, c, d, e, otvet)\n"
     "and user1 (user, glava); a lab may keep it on a PostgreSQL server instead, at an ADDRESS\n"
-    "postgresql://user:password@host:port/database. 'coursedb COMMAND --help' tells more.\n"
+    "postgresql://user:password@host:port/database. 'coursedb COMMAND --help' tells more;\n"
+    "'coursedb --version' gives the version.\n"
     "Exit codes: 0 done, 1 failed (check: problems found), 2 bad usage.\n";
 
 // Said where a server's address is given for a database file.
@@ -473,6 +474,10 @@ int run(const QStringList& args) {
         const Command* about = rest.isEmpty() ? nullptr : findCommand(rest.first());
         if (!rest.isEmpty() && !about) throw UsageError{QStringLiteral("no command %1").arg(rest.first())};
         print(stdout, QString::fromUtf8(about ? about->help : kOverview));
+        return kDone;
+    }
+    if (command == u"--version") {
+        print(stdout, QStringLiteral("coursedb " TEXTBOOK_VERSION "\n"));
         return kDone;
     }
     if (command == u"build") return build(rest);
