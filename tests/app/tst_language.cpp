@@ -231,6 +231,64 @@ private slots:
         }
     }
 
+    // A lab's address that cannot be used, with a password in it: the box says why in the student's
+    // language, and names the address without the password, nor a piece of it.
+    void badAddressShowsNoPassword_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("kazakh");
+        QTest::addColumn<QString>("expected");
+        const QString russianAddress =
+            u"Не удалось открыть базу курса «%1»: это не адрес PostgreSQL "
+            u"(postgresql://user:password@host:port/database): "_s;
+        const QString kazakhAddress =
+            u"«%1» курс дерекқоры ашылмады: бұл PostgreSQL мекенжайы емес "
+            u"(postgresql://user:password@host:port/database): "_s;
+        struct Case {
+            const char* name;
+            QString address;
+            QString shown;
+            QString russian;
+            QString kazakh;
+        };
+        const QList<Case> cases{
+            {"character not permitted in the password", u"postgresql://textbook:S3c^ret@127.0.0.1/course"_s,
+             u"postgresql://textbook@127.0.0.1/course"_s, russianAddress + u"в пароле есть недопустимый символ."_s,
+             kazakhAddress + u"құпиясөзде рұқсат етілмеген таңба бар."_s},
+            {"option taken for a name", u"postgresql://127.0.0.1/course?password:S3cret"_s,
+             u"postgresql://127.0.0.1/course"_s,
+             russianAddress + u"параметр не распознан (параметры записываются как ключ=значение и разделяются "
+                              u"знаком &)"_s,
+             kazakhAddress + u"параметр танылмады (параметрлер кілт=мән түрінде жазылып, & таңбасымен бөлінеді)"_s},
+            {"option with a blank", u"postgresql://127.0.0.1/course?password=S3cret&sslmode=a%20b"_s,
+             u"postgresql://127.0.0.1/course?sslmode=a%20b"_s, russianAddress + u"параметр sslmode не распознан."_s,
+             kazakhAddress + u"sslmode параметрі танылмады."_s},
+            {"not a PostgreSQL address", u"mysql://textbook:S3cret@127.0.0.1/course"_s,
+             u"mysql://textbook@127.0.0.1/course"_s,
+             u"База курса, указанная в TEXTBOOK_DATABASE, задана не адресом PostgreSQL "
+             u"(postgresql://user:password@host:port/database): %1."_s,
+             u"TEXTBOOK_DATABASE айнымалысында көрсетілген курс дерекқоры PostgreSQL мекенжайы емес "
+             u"(postgresql://user:password@host:port/database): %1."_s},
+        };
+        for (const Case& c : cases) {
+            QTest::addRow("%s, rus", c.name) << c.address << false << c.russian.arg(c.shown);
+            QTest::addRow("%s, kaz", c.name) << c.address << true << c.kazakh.arg(c.shown);
+        }
+    }
+    void badAddressShowsNoPassword() {
+        QFETCH(QString, address);
+        QFETCH(bool, kazakh);
+        QFETCH(QString, expected);
+        CourseRoot root(5, fixture::Backend::SQLite);
+        fixture::DatabaseVariable variable(address);
+        WindowSetGuard windows(root.path());
+        choose(kazakh);
+        QVERIFY(!mainWindow(kazakh)->isVisible());
+        QCOMPARE(windows.desktop.errors.size(), 1);
+        const QString text = windows.desktop.errors[0].text;
+        QCOMPARE(text, expected);
+        for (const QString& part : {u"S3"_s, u"cret"_s, u"^"_s}) QVERIFY2(!text.contains(part), qPrintable(text));
+    }
+
     // Each press speaks its own language: Kazakh after "Kaz", Russian again after "Rus".
     void eachPressSpeaksItsLanguage() {
         CourseRoot root(5, fixture::Backend::SQLite);
