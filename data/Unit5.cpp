@@ -1,5 +1,6 @@
 #include "Unit5.h"
 
+#include <QCoreApplication>
 #include <optional>
 
 #include "app/Unit1.h"
@@ -40,8 +41,9 @@ QString CourseDatabaseAddress(const QString& contentRoot) {
     if (shared.isEmpty()) return CourseDatabasePath(contentRoot);
     if (!IsServerAddress(shared))
         throw platform::Failure(
-            QStringLiteral("The course database named by TEXTBOOK_DATABASE is not a PostgreSQL address "
-                           "(postgresql://user:password@host:port/database): %1")
+            QCoreApplication::translate("TDataModule5",
+                                        "The course database named by TEXTBOOK_DATABASE is not a PostgreSQL address "
+                                        "(postgresql://user:password@host:port/database): %1")
                 .arg(WithoutPassword(shared)));
     return shared;
 }
