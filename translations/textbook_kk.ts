@@ -199,6 +199,14 @@
         <source>The course database named by TEXTBOOK_DATABASE is not a PostgreSQL address (postgresql://user:password@host:port/database): %1</source>
         <translation>TEXTBOOK_DATABASE айнымалысында көрсетілген курс дерекқоры PostgreSQL мекенжайы емес (postgresql://user:password@host:port/database): %1</translation>
     </message>
+    <message>
+        <source>The test&apos;s result could not be stored in the course database. It is not lost: the program stores it after the next test or at exit.
+
+(%1)</source>
+        <translation>Тест нәтижесі курс дерекқорына сақталмады. Ол жоғалған жоқ: бағдарлама оны келесі тесттен кейін немесе шығу кезінде сақтайды.
+
+(%1)</translation>
+    </message>
 </context>
 <context>
     <name>TForm4</name>

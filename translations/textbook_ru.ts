@@ -199,6 +199,14 @@
         <source>The course database named by TEXTBOOK_DATABASE is not a PostgreSQL address (postgresql://user:password@host:port/database): %1</source>
         <translation>База курса, указанная в TEXTBOOK_DATABASE, задана не адресом PostgreSQL (postgresql://user:password@host:port/database): %1</translation>
     </message>
+    <message>
+        <source>The test&apos;s result could not be stored in the course database. It is not lost: the program stores it after the next test or at exit.
+
+(%1)</source>
+        <translation>Результат теста не удалось сохранить в базе данных курса. Он не потерян: программа сохранит его после следующего теста или при выходе.
+
+(%1)</translation>
+    </message>
 </context>
 <context>
     <name>TForm4</name>
