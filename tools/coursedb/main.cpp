@@ -12,13 +12,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <clocale>
 #include <cstdio>
 
 #include "AccessFile.h"
 #include "ContentCheck.h"
-#include "CourseDb.h"
 #include "CourseFile.h"
 #include "Csv.h"
 #include "ServerPush.h"
@@ -59,6 +59,10 @@ const char* const kOverview =
     "postgresql://user:password@host:port/database. 'coursedb COMMAND --help' tells more.\n"
     "Exit codes: 0 done, 1 failed (check: problems found), 2 bad usage.\n";
 
+// Said where a server's address is given for a database file.
+const QString kCopyToServer =
+    QStringLiteral(": write a course database file, then copy it to the server with coursedb push");
+
 struct Command {
     const char* name;
     const char* help;
@@ -81,10 +85,12 @@ const Command kCommands[] = {
      "  --charset CODEPAGE     the code page of a Jet 3 (Access 97) file's texts, which the file does not\n"
      "                         record: CP1251 for Russian, CP1252 (the default) for Western European.\n"
      "                         Jet 4 files are Unicode and need none.\n"
-     "  --force                replace DATABASE if it exists. Without it an existing file is never touched.\n"
+     "  --force                put the tables into DATABASE if it exists, replacing those of the same\n"
+     "                         names; its other tables stay. Without it an existing file is never touched.\n"
      "\n"
-     "DATABASE is written beside itself and renamed into place when complete: a failed import leaves\n"
-     "no file, and with --force the old database stays as it was.\n"},
+     "A new DATABASE is written beside itself and renamed into place when complete: a failed import\n"
+     "leaves no file. An existing one is changed in place in one transaction (a textbook that has it\n"
+     "open keeps working, and loses no store): a failed import leaves it as it was.\n"},
     {"import-csv",
      "usage: coursedb import-csv [--force] [--table NAME] FILE.csv DATABASE\n"
      "\n"
@@ -96,15 +102,19 @@ const Command kCommands[] = {
      "  --table NAME  the table to write\n"
      "  --force       replace the table if DATABASE has it already\n"
      "\n"
-     "If DATABASE exists, only that one table changes and its other tables stay; the change is made in a\n"
-     "copy that replaces the database when complete. If DATABASE does not exist, it is made with this one\n"
-     "table. Errors name the file and the line.\n"},
+     "If DATABASE exists, only that one table changes and its other tables stay; the change is made in\n"
+     "place in one transaction, so a failure leaves the database as it was and a textbook that has it\n"
+     "open keeps working. If DATABASE does not exist, it is made with this one table. Errors name the\n"
+     "file and the line.\n"},
     {"export-csv",
      "usage: coursedb export-csv [--force] DATABASE TABLE FILE.csv\n"
      "\n"
      "Writes table TABLE of the course database DATABASE as CSV (RFC 4180, UTF-8, CRLF, first row the\n"
      "field names), rows in the database's order, e.g. the user register user1 or a question bank to\n"
      "edit in a spreadsheet and bring back with import-csv. FILE '-' writes to standard output.\n"
+     "A value that begins with =, +, - or @ (but a plain number) is written with an apostrophe before\n"
+     "it, so that a spreadsheet shows it and does not run it as a formula; import-csv takes that\n"
+     "apostrophe off again.\n"
      "\n"
      "  --force  replace FILE.csv if it exists\n"},
     {"push",
@@ -120,13 +130,14 @@ const Command kCommands[] = {
      "their order: the textbook tells rows apart and keeps their order by it, and numbers new rows\n"
      "after the copied ones.\n"
      "\n"
-     "  --force  replace the tables of the same names that ADDRESS has already. Without it such a\n"
-     "           table is an error and nothing is copied.\n"
+     "  --force  replace the tables of the same names that ADDRESS has already; a new table gets the\n"
+     "           grants the old one had. Without it such a table is an error and nothing is copied.\n"
      "\n"
      "The whole copy is one transaction: when anything fails (a value the server refuses, a lost\n"
      "connection) nothing changes on the server, and with --force the old tables stay as they were.\n"
      "Errors name the file, the table and the record, and the address without its password, which is\n"
-     "never shown. Left out of the address, the password is read from ~/.pgpass or PGPASSWORD.\n"},
+     "never shown. Keep the password out of the address, in ~/.pgpass (or the file PGPASSFILE names):\n"
+     "a command line is seen by every user of the machine.\n"},
     {"check",
      "usage: coursedb check DIR [DATABASE]\n"
      "\n"
@@ -213,6 +224,25 @@ coursedb::Progress progressLine(const QString& what) {
     };
 }
 
+// Whether an argument is, or looks like, the address of a database rather than a file: a server's
+// address, another or a mistyped scheme, or anything that carries a password.
+bool looksLikeAddress(const QString& argument) {
+    static const QRegularExpression scheme(QStringLiteral("^postgres(ql)?:"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return argument.contains(QStringLiteral("://")) || scheme.match(argument).hasMatch() ||
+           WithoutPassword(argument) != argument;
+}
+
+// A file argument that is an address is refused, rather than taken for a file name (a new database
+// would make folders named after it), and named without its password.
+void requireFileArgument(const QString& argument, const QString& kind, const QString& hint = QString()) {
+    if (IsServerAddress(argument))
+        throw UsageError{QStringLiteral("%1 is the address of a server database, not %2%3")
+                             .arg(WithoutPassword(argument), kind, hint)};
+    if (looksLikeAddress(argument))
+        throw UsageError{QStringLiteral("%1 looks like an address, not %2").arg(WithoutPassword(argument), kind)};
+}
+
 // A new database file must not overwrite one without --force; said before any long read.
 void requireWritable(const QString& database, bool force) {
     const QFileInfo info(database);
@@ -242,6 +272,8 @@ int importMdb(const QStringList& arguments) {
     const QString mdbPath = options.at(0);
     const QString database = options.at(1);
     const bool force = options.isSet(QStringLiteral("force"));
+    requireFileArgument(mdbPath, QStringLiteral("an Access file"));
+    requireFileArgument(database, QStringLiteral("a course database file"), kCopyToServer);
 
     struct Mapping {
         QString source, target;
@@ -271,10 +303,15 @@ int importMdb(const QStringList& arguments) {
         summary
             << QStringLiteral("  %1: %2 rows from \"%3\"\n").arg(m.target).arg(tables.last().rows.size()).arg(m.source);
     }
-    coursedb::WriteDatabase(database, tables, force);
-    print(
-        stdout,
-        QStringLiteral("Wrote %1 from %2 (%3):\n%4").arg(database, mdbPath, access.format(), summary.join(QString())));
+    // With --force an existing database is changed in place: its other tables stay.
+    const bool existing = QFileInfo::exists(database);
+    if (existing)
+        coursedb::PutTables(database, tables, true);
+    else
+        coursedb::WriteDatabase(database, tables);
+    print(stdout, QStringLiteral("%1 %2 from %3 (%4):\n%5")
+                      .arg(existing ? QStringLiteral("Changed") : QStringLiteral("Wrote"), database, mdbPath,
+                           access.format(), summary.join(QString())));
     return kDone;
 }
 
@@ -284,6 +321,8 @@ int importCsv(const QStringList& arguments) {
     const QString csvPath = options.at(0);
     const QString database = options.at(1);
     const bool force = options.isSet(QStringLiteral("force"));
+    requireFileArgument(csvPath, QStringLiteral("a CSV file"));
+    requireFileArgument(database, QStringLiteral("a course database file"), kCopyToServer);
     QString tableName = options.value(QStringLiteral("table"));
     if (tableName.isEmpty()) tableName = QFileInfo(csvPath).completeBaseName();
     if (tableName.isEmpty()) throw UsageError{QStringLiteral("name the table with --table")};
@@ -314,6 +353,8 @@ int exportCsv(const QStringList& arguments) {
     const QString tableName = options.at(1);
     const QString csvPath = options.at(2);
     const bool toStdout = csvPath == u"-";
+    if (!IsServerAddress(database)) requireFileArgument(database, QStringLiteral("a course database file"));
+    requireFileArgument(csvPath, QStringLiteral("a CSV file"));
     if (!toStdout) requireWritable(csvPath, options.isSet(QStringLiteral("force")));
 
     const QByteArray csv = coursedb::WriteCsv(coursedb::ReadTable(database, tableName));
@@ -338,6 +379,8 @@ int push(const QStringList& arguments) {
     const bool force = options.isSet(QStringLiteral("force"));
     if (IsServerAddress(database) && !IsServerAddress(address))
         throw UsageError{QStringLiteral("the database file comes first, then the server's address")};
+    requireFileArgument(database, QStringLiteral("a course database file"),
+                        QStringLiteral(": push copies a file to the server"));
     if (!IsServerAddress(address))
         throw UsageError{
             QStringLiteral("%1 is not a PostgreSQL address (postgresql://user:password@host:port/database)")
