@@ -1,5 +1,7 @@
 #include "Unit5.h"
 
+#include <QCoreApplication>
+#include <cstdio>
 #include <optional>
 
 #include "app/Unit1.h"
@@ -40,8 +42,9 @@ QString CourseDatabaseAddress(const QString& contentRoot) {
     if (shared.isEmpty()) return CourseDatabasePath(contentRoot);
     if (!IsServerAddress(shared))
         throw platform::Failure(
-            QStringLiteral("The course database named by TEXTBOOK_DATABASE is not a PostgreSQL address "
-                           "(postgresql://user:password@host:port/database): %1")
+            QCoreApplication::translate("TDataModule5",
+                                        "The course database named by TEXTBOOK_DATABASE is not a PostgreSQL address "
+                                        "(postgresql://user:password@host:port/database): %1")
                 .arg(WithoutPassword(shared)));
     return shared;
 }
@@ -57,6 +60,7 @@ void TDataModule5::OpenCourseDatabase(Language language) {
         throw;
     }
     ADOTable2->open();
+    resultsKept_ = ResultsTableExists(*ADOConnection1);
 }
 
 void TDataModule5::ShowCurrentUser(StatusBar* statusBar) {
@@ -72,6 +76,39 @@ void TDataModule5::RecordChapter(const QString& chapter) {
 
 QString TDataModule5::CurrentUserName() const { return ADOTable2->fieldText(QStringLiteral("user")); }
 
+QString TDataModule5::CurrentChapter() const { return ADOTable2->fieldText(QStringLiteral("glava")); }
+void TDataModule5::StoreTestResults() {
+    // In the order of the finishes; each one stored is one less to keep.
+    while (!unstoredResults_.isEmpty()) {
+        StoreTestResult(*ADOConnection1, unstoredResults_.first());
+        unstoredResults_.removeFirst();
+    }
+}
+
+void TDataModule5::RecordTestResult(const TestResult& result) {
+    if (!resultsKept_) return;
+    unstoredResults_ << result;
+    try {
+        StoreTestResults();
+    } catch (const platform::Failure& failure) {
+        throw platform::Failure(
+            tr("The test's result could not be stored in the course database. It is not lost: the program "
+               "stores it after the next test or at exit.\n\n(%1)")
+                .arg(failure.message()));
+    }
+}
+
 void TDataModule5::StorePendingChanges() {
+    // First, and never stopped by a failure of the register's store.
+    try {
+        StoreTestResults();
+    } catch (const platform::Failure& failure) {
+        // Nobody is left to tell but whoever started the program: one line a result, never lost silently.
+        for (const TestResult& result : unstoredResults_)
+            std::fprintf(stderr, "textbook: test result not stored: %s\n",
+                         ResultJsonLine(result, failure.message()).toUtf8().constData());
+        std::fflush(stderr);
+        unstoredResults_.clear();
+    }
     if (ADOTable2->isActive()) ADOTable2->checkBrowseMode();
 }

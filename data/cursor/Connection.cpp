@@ -1,5 +1,6 @@
 #include "Connection.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -14,6 +15,36 @@ constexpr int kBusyTimeoutMs = 3000;
 // How long opening a server connection may take before it fails (seconds), unless the address
 // says otherwise.
 constexpr int kServerConnectTimeoutS = 5;
+
+// SQLite refuses a change to a file it could only open for reading (SQLITE_READONLY), one whose
+// folder cannot take the change's journal (SQLITE_CANTOPEN while the file is open) and one to a file
+// made read-only after it was opened (SQLITE_IOERR). The primary code is the low byte of an
+// extended one.
+bool refusedAsReadOnly(const QString& path, const QSqlError& error) {
+    switch (error.nativeErrorCode().toInt() & 0xff) {
+        case 8:
+            return true;
+        case 10:
+            return !QFileInfo(path).isWritable();
+        case 14:
+            return !QFileInfo(QFileInfo(path).absolutePath()).isWritable();
+        default:
+            return false;
+    }
+}
+
+// Where the user cannot write the course (the course the package installs, a folder shared
+// read-only), a store says so and what to do; the database's own words follow in brackets.
+platform::Failure readOnlyFailure(const QString& path, const QString& detail) {
+    return platform::Failure(
+        QCoreApplication::translate(
+            "Connection",
+            "The change was not stored: the course folder with the database %1 is read-only (%2). To work with the "
+            "demo course, start the textbook from the menu: it opens your own copy of the course. Copy a course of "
+            "your own to a folder you can write to, and start the textbook there")
+            .arg(path, detail));
+}
+
 }  // namespace
 
 QString databaseMessage(const QSqlError& error) {
@@ -76,11 +107,17 @@ QString withoutPasswordOptions(const QString& text) {
 QString urlProblem(const QUrl& url) {
     QString text = url.errorString();
     const qsizetype source = text.indexOf(QStringLiteral("; source was "));
-    if (source < 0) return QStringLiteral("it cannot be read");
+    if (source < 0) return QCoreApplication::translate("Connection", "it cannot be read");
     text.truncate(source);
+    // Qt's own sentence, in English, is the reason; ours, translated, takes the place of one that
+    // would name the character.
     static const QRegularExpression character(
-        QStringLiteral("^(Invalid (password|query)) \\(character .* not permitted\\)$"));
-    return text.replace(character, QStringLiteral("\\1 (a character there is not permitted)"));
+        QStringLiteral("^Invalid (password|query) \\(character .* not permitted\\)$"));
+    const QRegularExpressionMatch m = character.match(text);
+    if (!m.hasMatch()) return text;
+    return m.captured(1) == u"password"
+               ? QCoreApplication::translate("Connection", "Invalid password (a character there is not permitted)")
+               : QCoreApplication::translate("Connection", "Invalid query (a character there is not permitted)");
 }
 
 }  // namespace
@@ -147,20 +184,25 @@ QSqlDatabase Connection::database() {
         statements_.clear();
         db.close();
         if (!db.open())
-            throw platform::Failure(QStringLiteral("Cannot reach the course database %1: %2")
-                                        .arg(displayName(), databaseMessage(db.lastError())));
+            throw platform::Failure(
+                tr("Cannot reach the course database %1: %2").arg(displayName(), databaseMessage(db.lastError())));
         lost_ = false;
     }
     return db;
 }
 
-platform::Failure Connection::statementFailure(const QSqlError& error) {
+platform::Failure Connection::statementFailure(const QSqlError& error, Purpose purpose) {
     if (backend() == Backend::SQLite && !QFileInfo::exists(connectionString_)) {
         // Deleted or moved away while open: SQLite then only says the database is read-only.
-        return platform::Failure(QStringLiteral("The course database %1 is no longer there (deleted or moved away): %2")
+        return platform::Failure(tr("The course database %1 is no longer there (deleted or moved away): %2")
                                      .arg(connectionString_, databaseMessage(error)));
     }
-    const platform::Failure failure(databaseMessage(error));
+    if (backend() == Backend::SQLite && refusedAsReadOnly(connectionString_, error))
+        return readOnlyFailure(connectionString_, databaseMessage(error));
+    const platform::Failure failure(purpose == Purpose::Open
+                                        ? openFailure(databaseMessage(error))
+                                        : platform::Failure(tr("Cannot store the change in the course database %1: %2")
+                                                                .arg(displayName(), databaseMessage(error))));
     if (backend() == Backend::PostgreSQL && !lost_) {
         // A statement the server refused leaves the connection usable; one that never reached it
         // (the server stopped or the network dropped) does not, and the next statement reconnects.
@@ -173,11 +215,11 @@ platform::Failure Connection::statementFailure(const QSqlError& error) {
 
 std::shared_ptr<QSqlQuery> Connection::run(const QString& sql, const QVariantList& bindings, Repeat repeat) {
     // A read on a file is not kept: a query left unread would hold the file against other writers.
-    return execute(sql, bindings, repeat, backend() == Backend::PostgreSQL);
+    return execute(sql, bindings, repeat, backend() == Backend::PostgreSQL, Purpose::Open);
 }
 
 std::shared_ptr<QSqlQuery> Connection::execute(const QString& sql, const QVariantList& bindings, Repeat repeat,
-                                               bool keep) {
+                                               bool keep, Purpose purpose) {
     for (int attempt = 1;; ++attempt) {
         QSqlDatabase db = database();
         std::shared_ptr<QSqlQuery> query = statements_.value(sql);
@@ -194,18 +236,18 @@ std::shared_ptr<QSqlQuery> Connection::execute(const QString& sql, const QVarian
         }
         const QSqlError error = query->lastError();
         query.reset();
-        platform::Failure failure = statementFailure(error);
+        platform::Failure failure = statementFailure(error, purpose);
         if (!lost_ || repeat == Repeat::Never || attempt > 1) throw failure;
     }
 }
 
 Connection::Change Connection::change(const QString& sql, const QVariantList& bindings, Repeat repeat) {
-    const auto query = execute(sql, bindings, repeat, true);
+    const auto query = execute(sql, bindings, repeat, true, Purpose::Change);
     // Qt's drivers stop after the first row and, when the query is finished, drop the rest with its
     // outcome unseen: SQLite then resets the statement and rolls the change back if its commit fails.
     Change result;
     while (query->next()) result.rows << query->record();
-    if (query->lastError().isValid()) throw statementFailure(query->lastError());
+    if (query->lastError().isValid()) throw statementFailure(query->lastError(), Purpose::Change);
     result.changed = query->numRowsAffected();
     query->finish();
     return result;
@@ -214,28 +256,25 @@ Connection::Change Connection::change(const QString& sql, const QVariantList& bi
 void Connection::open() {
     if (isOpen()) return;
     statements_.clear();
-    auto fail = [this](const QString& why) {
-        return platform::Failure(QStringLiteral("Cannot open the course database %1: %2").arg(displayName(), why));
-    };
     lost_ = false;
     opened_ = false;
     if (backend() == Backend::PostgreSQL) {
         QSqlDatabase db = QSqlDatabase::contains(name_) ? QSqlDatabase::database(name_, false)
                                                         : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
-        if (!db.isValid()) throw fail(QStringLiteral("the PostgreSQL driver of Qt is not installed (libqt6sql6-psql)"));
+        if (!db.isValid()) throw openFailure(tr("the PostgreSQL driver of Qt is not installed (libqt6sql6-psql)"));
         openServer(db);
         if (!db.open()) {
             const QString why = databaseMessage(db.lastError());
             db.close();
-            throw fail(why);
+            throw openFailure(why);
         }
         opened_ = true;
         return;
     }
 
     const QString path = connectionString_;
-    if (QFileInfo(path).isDir()) throw fail(QStringLiteral("it is a directory, not a database file"));
-    if (!QFileInfo::exists(path)) throw fail(QStringLiteral("the file does not exist"));
+    if (QFileInfo(path).isDir()) throw openFailure(tr("it is a directory, not a database file"));
+    if (!QFileInfo::exists(path)) throw openFailure(tr("the file does not exist"));
 
     QSqlDatabase db = QSqlDatabase::contains(name_) ? QSqlDatabase::database(name_, false)
                                                     : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
@@ -245,7 +284,7 @@ void Connection::open() {
     if (!db.open()) {
         const QString why = databaseMessage(db.lastError());
         db.close();
-        throw fail(why);
+        throw openFailure(why);
     }
     // SQLite opens lazily; reading the schema tells a database from any other file.
     QSqlQuery probe(db);
@@ -253,25 +292,28 @@ void Connection::open() {
         const QString why = databaseMessage(probe.lastError());
         probe = QSqlQuery();
         db.close();
-        throw fail(why);
+        throw openFailure(why);
     }
     opened_ = true;
+}
+
+platform::Failure Connection::openFailure(const QString& why) const {
+    return platform::Failure(tr("Cannot open the course database %1: %2").arg(displayName(), why));
 }
 
 // Sets up a server connection from its address: postgresql://[user[:password]@][host][:port]/dbname
 // [?option=value&...], the options being those of libpq (sslmode, connect_timeout, ...).
 void Connection::openServer(QSqlDatabase& db) {
     auto bad = [this](const QString& why) {
-        return platform::Failure(
-            QStringLiteral("Cannot open the course database %1: the address is not a valid "
-                           "PostgreSQL address (postgresql://user:password@host:port/database): %2")
-                .arg(displayName(), why));
+        return platform::Failure(tr("Cannot open the course database %1: the address is not a valid PostgreSQL address "
+                                    "(postgresql://user:password@host:port/database): %2")
+                                     .arg(displayName(), why));
     };
     const QUrl url(connectionString_, QUrl::StrictMode);
     if (!url.isValid()) throw bad(urlProblem(url));
     const QString database = url.path(QUrl::FullyDecoded).mid(1);
-    if (database.isEmpty() || database.contains(u'/')) throw bad(QStringLiteral("it names no database"));
-    if (url.port() == 0) throw bad(QStringLiteral("the port is 0"));
+    if (database.isEmpty() || database.contains(u'/')) throw bad(tr("it names no database"));
+    if (url.port() == 0) throw bad(tr("the port is 0"));
 
     db.setHostName(url.host(QUrl::FullyDecoded));
     db.setPort(url.port(-1));
@@ -287,8 +329,8 @@ void Connection::openServer(QSqlDatabase& db) {
         static const QRegularExpression name(QStringLiteral("^[A-Za-z_]+$"));
         static const QRegularExpression word(QStringLiteral("^[A-Za-z0-9_.,/+:=-]*$"));
         if (!name.match(key).hasMatch())
-            throw bad(QStringLiteral("an option is not understood (options are key=value, joined by &)"));
-        if (!word.match(value).hasMatch()) throw bad(QStringLiteral("the option %1 is not understood").arg(key));
+            throw bad(tr("an option is not understood (options are key=value, joined by &)"));
+        if (!word.match(value).hasMatch()) throw bad(tr("the option %1 is not understood").arg(key));
         options << key + u'=' + value;
         timeoutGiven = timeoutGiven || key == u"connect_timeout";
     }

@@ -1,7 +1,7 @@
 // coursedb: the course team's tool for course databases. Builds the demo course's database,
 // brings question banks and user registers in from Access files and CSV, takes tables out as
-// CSV, copies a course database to a lab's PostgreSQL server, and checks a content root before it
-// goes to the students.
+// CSV, copies a course database to a lab's PostgreSQL server, checks a content root before it
+// goes to the students, and lists and reports the test results the textbooks keep.
 //
 // Exit codes: 0 done (check: no problems), 1 failed (check: problems found), 2 bad usage.
 #include <unistd.h>
@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 
@@ -21,7 +22,9 @@
 #include "ContentCheck.h"
 #include "CourseFile.h"
 #include "Csv.h"
+#include "Results.h"
 #include "ServerPush.h"
+#include "content/rules/ContentRules.h"
 #include "data/cursor/Connection.h"
 #include "platform/failure/Failure.h"
 
@@ -52,11 +55,16 @@ const char* const kOverview =
     "  export-csv DATABASE TABLE FILE   one table of a course database out as CSV\n"
     "  push DATABASE ADDRESS            copies a course database to a lab's PostgreSQL server\n"
     "  check DIR [DATABASE]             checks a content root before it goes to the students\n"
+    "  upgrade DATABASE                 adds the table of test results to an older course database\n"
+    "  results DATABASE                 lists the tests the students finished, newest first\n"
+    "  report DATABASE OUT.html         a page about the test results, for any browser\n"
     "  build SOURCE_DIR DATABASE        builds the demo course's database (used by the build)\n"
     "\n"
-    "A course database is DIR/Base/test.db: tables test and test_kz (num, tekst, a, b, c, d, e, otvet)\n"
-    "and user1 (user, glava); a lab may keep it on a PostgreSQL server instead, at an ADDRESS\n"
-    "postgresql://user:password@host:port/database. 'coursedb COMMAND --help' tells more.\n"
+    "A course database is DIR/Base/test.db: tables test and test_kz (num, tekst, a, b, c, d, e, otvet),\n"
+    "user1 (user, glava) and results (one row a finished test); a lab may keep it on a PostgreSQL\n"
+    "server instead, at an ADDRESS\n"
+    "postgresql://user:password@host:port/database. 'coursedb COMMAND --help' tells more;\n"
+    "'coursedb --version' gives the version.\n"
     "Exit codes: 0 done, 1 failed (check: problems found), 2 bad usage.\n";
 
 // Said where a server's address is given for a database file.
@@ -89,8 +97,9 @@ const Command kCommands[] = {
      "                         names; its other tables stay. Without it an existing file is never touched.\n"
      "\n"
      "A new DATABASE is written beside itself and renamed into place when complete: a failed import\n"
-     "leaves no file. An existing one is changed in place in one transaction (a textbook that has it\n"
-     "open keeps working, and loses no store): a failed import leaves it as it was.\n"},
+     "leaves no file; it also gets the empty table results, where the textbooks keep the finished tests.\n"
+     "An existing one is changed in place in one transaction (a textbook that has it open keeps working,\n"
+     "and loses no store): a failed import leaves it as it was.\n"},
     {"import-csv",
      "usage: coursedb import-csv [--force] [--table NAME] FILE.csv DATABASE\n"
      "\n"
@@ -104,8 +113,8 @@ const Command kCommands[] = {
      "\n"
      "If DATABASE exists, only that one table changes and its other tables stay; the change is made in\n"
      "place in one transaction, so a failure leaves the database as it was and a textbook that has it\n"
-     "open keeps working. If DATABASE does not exist, it is made with this one table. Errors name the\n"
-     "file and the line.\n"},
+     "open keeps working. If DATABASE does not exist, it is made with this one table and the empty table\n"
+     "results, where the textbooks keep the finished tests. Errors name the file and the line.\n"},
     {"export-csv",
      "usage: coursedb export-csv [--force] DATABASE TABLE FILE.csv\n"
      "\n"
@@ -130,8 +139,12 @@ const Command kCommands[] = {
      "their order: the textbook tells rows apart and keeps their order by it, and numbers new rows\n"
      "after the copied ones.\n"
      "\n"
-     "  --force  replace the tables of the same names that ADDRESS has already; a new table gets the\n"
-     "           grants the old one had. Without it such a table is an error and nothing is copied.\n"
+     "The table results holds the lab's test results: where ADDRESS has it, it stays as it is, with its\n"
+     "rows and grants, also with --force, and the file's table results is not copied. Where neither has\n"
+     "it, push makes it there, empty.\n"
+     "\n"
+     "  --force  replace the tables of the same names that ADDRESS has already (but results); a new table\n"
+     "           gets the grants the old one had. Without it such a table is an error and nothing is copied.\n"
      "\n"
      "The whole copy is one transaction: when anything fails (a value the server refuses, a lost\n"
      "connection) nothing changes on the server, and with --force the old tables stay as they were.\n"
@@ -153,11 +166,48 @@ const Command kCommands[] = {
      "a lab's PostgreSQL database (postgresql://user:password@host:port/database, as coursedb push\n"
      "takes it). There every table must also have the column \"rowid\" that coursedb push gives it;\n"
      "problems name the address without its password, and their fixes say what to do on the server.\n"
+     "A course database without the table results is no problem, only said: the textbooks then keep no\n"
+     "test results (coursedb upgrade adds the table). One with it must have its fields, and on a server\n"
+     "the user of ADDRESS (the textbooks' role) must be allowed to add rows to it.\n"
      "Exit code 0 when all is well, 1 when it found problems, 2 on bad usage.\n"},
+    {"upgrade",
+     "usage: coursedb upgrade DATABASE\n"
+     "\n"
+     "Brings a course database made for an older textbook up to date: adds the empty table results,\n"
+     "where the textbooks keep each finished test for the teacher (who, when, the language, the host,\n"
+     "the first question, the 20 answers, the score and how long it took). DATABASE is a file or a lab's\n"
+     "server (postgresql://user@host:port/database, as the owner of its tables). Nothing else changes;\n"
+     "a database that has the table is left as it is. On a server, let the textbooks' role add rows to\n"
+     "it afterwards: GRANT INSERT ON results TO textbook.\n"},
+    {"results",
+     "usage: coursedb results [--user NAME] [--since DATE] [--language rus|kaz] [--csv FILE] DATABASE\n"
+     "\n"
+     "Lists the tests the students finished, kept in the table results of DATABASE (a file, or a lab's\n"
+     "server address): one line a test with when it finished (this machine's time), the language, the\n"
+     "score out of 20 and the user's name, newest first.\n"
+     "\n"
+     "  --user NAME               only the tests of this user, named exactly as in the register\n"
+     "  --since DATE              only the tests finished on DATE (YYYY-MM-DD) or later\n"
+     "  --language rus|kaz        only the tests in Russian or in Kazakh\n"
+     "  --csv FILE                write the same tests as CSV for a spreadsheet instead, with the host,\n"
+     "                            the first question's number, the seconds taken and every answer\n"
+     "                            (FILE '-' is standard output)\n"
+     "  --force                   replace FILE if it exists\n"},
+    {"report",
+     "usage: coursedb report [--user NAME] [--since DATE] [--language rus|kaz] [--force] DATABASE OUT.html\n"
+     "\n"
+     "Writes one HTML page about the test results in DATABASE (a file, or a lab's server address) that\n"
+     "any browser opens, on a computer or a phone, and prints: per student the attempts, the last and\n"
+     "the best score and the last attempt; the distribution of the scores; the questions most often\n"
+     "answered wrong (their number, text and right answer, how often asked and how often wrong, from\n"
+     "the stored answers and the question banks as they are now); and the tests per day. The page needs\n"
+     "nothing else: no network, no script. Headings are Russian, Kazakh with --language kaz. The\n"
+     "filters are those of coursedb results; --force replaces OUT.html if it exists.\n"},
     {"build",
      "usage: coursedb build SOURCE_DIR DATABASE\n"
-     "  Builds a course database from SOURCE_DIR/test.csv, test_kz.csv and user1.csv.\n"
-     "  An existing DATABASE is left as it is, so registered users survive a rebuild.\n"},
+     "  Builds a course database from SOURCE_DIR/test.csv, test_kz.csv and user1.csv, with the empty\n"
+     "  table results. An existing DATABASE keeps what it holds, so registered users and test results\n"
+     "  survive a rebuild; only the table results is added where it is missing.\n"},
 };
 
 const Command* findCommand(const QString& name) {
@@ -251,16 +301,31 @@ void requireWritable(const QString& database, bool force) {
         throw Failure(QStringLiteral("%1 already exists; give --force to replace it").arg(database));
 }
 
+// Writes a file beside its place and renames it in when complete: a failure leaves no half-written file.
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw Failure(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+}
+
+void requireDatabaseArgument(const QString& database) {
+    if (!IsServerAddress(database)) requireFileArgument(database, QStringLiteral("a course database file"));
+}
+
 int build(const QStringList& arguments) {
     const Options options(*findCommand(QStringLiteral("build")), arguments, {}, 2);
     if (options.helpAsked()) return kDone;
     const QString sourceDir = options.at(0);
     const QString database = options.at(1);
-    if (QFileInfo::exists(database)) return kDone;
+    if (QFileInfo::exists(database)) {
+        if (coursedb::AddTableIfMissing(database, coursedb::ResultsTable()))
+            print(stdout, QStringLiteral("%1: added the table results\n").arg(database));
+        return kDone;
+    }
     QList<coursedb::Table> tables;
     for (const char* name : {"test", "test_kz", "user1"})
         tables << coursedb::ReadCsvFile(QDir(sourceDir).filePath(QString::fromLatin1(name) + QStringLiteral(".csv")));
-    coursedb::WriteDatabase(database, tables);
+    coursedb::WriteDatabase(database, coursedb::WithResultsTable(tables));
     return kDone;
 }
 
@@ -308,7 +373,7 @@ int importMdb(const QStringList& arguments) {
     if (existing)
         coursedb::PutTables(database, tables, true);
     else
-        coursedb::WriteDatabase(database, tables);
+        coursedb::WriteDatabase(database, coursedb::WithResultsTable(tables));
     print(stdout, QStringLiteral("%1 %2 from %3 (%4):\n%5")
                       .arg(existing ? QStringLiteral("Changed") : QStringLiteral("Wrote"), database, mdbPath,
                            access.format(), summary.join(QString())));
@@ -337,7 +402,7 @@ int importCsv(const QStringList& arguments) {
                           .arg(table.rows.size())
                           .arg(csvPath));
     } else {
-        coursedb::WriteDatabase(database, {table});
+        coursedb::WriteDatabase(database, coursedb::WithResultsTable({table}));
         print(stdout, QStringLiteral("Created %1 with the table %2: %3 rows from %4\n")
                           .arg(database, tableName)
                           .arg(table.rows.size())
@@ -363,10 +428,7 @@ int exportCsv(const QStringList& arguments) {
         std::fflush(stdout);
         return kDone;
     }
-    // Written beside the target and renamed when complete: a failure leaves no half-written file.
-    QSaveFile file(csvPath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit())
-        throw Failure(QStringLiteral("Cannot write %1: %2").arg(csvPath, file.errorString()));
+    writeFile(csvPath, csv);
     print(stdout, QStringLiteral("Wrote %1\n").arg(csvPath));
     return kDone;
 }
@@ -391,9 +453,13 @@ int push(const QStringList& arguments) {
 
     // Both sides are opened before the copy, so that a file that is no database, an address that
     // leads nowhere and a table in the way are each said plainly before anything is done.
-    const QStringList tables = coursedb::DatabaseTables(database);
-    if (tables.isEmpty()) throw Failure(QStringLiteral("%1 holds no tables").arg(database));
+    const QStringList fileTables = coursedb::DatabaseTables(database);
+    if (fileTables.isEmpty()) throw Failure(QStringLiteral("%1 holds no tables").arg(database));
     const QStringList existing = coursedb::DatabaseTables(address);
+    // The lab's test results stay where they are.
+    const QStringList tables = coursedb::TablesToPush(fileTables, existing);
+    const bool resultsThere = existing.contains(ResultsTableName());
+    const bool resultsMade = !resultsThere && !fileTables.contains(ResultsTableName(), Qt::CaseInsensitive);
     QStringList inTheWay;
     for (const QString& table : tables)
         if (existing.contains(table)) inTheWay << table;
@@ -435,6 +501,12 @@ int push(const QStringList& arguments) {
                        .arg(tables[t])
                        .arg(tally->rows.value(t, -1))
                        .arg(inTheWay.contains(tables[t]) ? QStringLiteral(", replacing the table there") : QString());
+    if (resultsThere)
+        summary += QStringLiteral("  results: the server's test results kept as they are%1\n")
+                       .arg(fileTables.contains(ResultsTableName(), Qt::CaseInsensitive)
+                                ? QStringLiteral(" (the file's table results was not copied)")
+                                : QString());
+    if (resultsMade) summary += QStringLiteral("  results: made, empty, for the test results\n");
     print(stdout, QStringLiteral("Copied %1 to %2:\n%3").arg(database, shown, summary));
     return kDone;
 }
@@ -452,9 +524,11 @@ int check(const QStringList& arguments) {
                              .arg(WithoutPassword(database))};
     if (!database.isEmpty() && QFileInfo(database).isDir())
         throw UsageError{QStringLiteral("%1 is a directory, not a database file").arg(database)};
-    const QList<coursedb::Problem> problems = coursedb::CheckContentRoot(root, database);
+    QList<coursedb::Problem> notes;
+    const QList<coursedb::Problem> problems = coursedb::CheckContentRoot(root, database, &notes);
     for (const coursedb::Problem& p : problems)
         print(stdout, QStringLiteral("%1: %2.\n    Fix: %3.\n").arg(p.where, p.what, p.fix));
+    for (const coursedb::Problem& n : notes) print(stdout, QStringLiteral("%1: %2; %3.\n").arg(n.where, n.what, n.fix));
     if (problems.isEmpty()) {
         print(stdout,
               QStringLiteral("%1: all pages, sections, videos and the course database are in order.\n").arg(root));
@@ -463,6 +537,115 @@ int check(const QStringList& arguments) {
     print(stdout,
           QStringLiteral("%1: %2 problem%3.\n").arg(root).arg(problems.size()).arg(problems.size() > 1 ? "s" : ""));
     return kFailed;
+}
+
+int upgrade(const QStringList& arguments) {
+    const Options options(*findCommand(QStringLiteral("upgrade")), arguments, {}, 1);
+    if (options.helpAsked()) return kDone;
+    const QString database = options.at(0);
+    const bool server = IsServerAddress(database);
+    if (!server) requireFileArgument(database, QStringLiteral("a course database file"));
+    const QString shown = WithoutPassword(database);
+    const bool added = server ? coursedb::AddServerResultsTable(database)
+                              : coursedb::AddTableIfMissing(database, coursedb::ResultsTable());
+    if (!added) {
+        print(stdout, QStringLiteral("%1 has the table results already; nothing changed.\n").arg(shown));
+        return kDone;
+    }
+    print(stdout, QStringLiteral("%1: added the table results; the textbooks keep each finished test there from "
+                                 "their next start.\n")
+                      .arg(shown));
+    if (server)
+        print(stdout, QStringLiteral("Let the textbooks' role add rows to it (as the owner of the tables): GRANT "
+                                     "INSERT ON results TO textbook;\n"));
+    return kDone;
+}
+
+// The options and filters that results and report share.
+QList<QCommandLineOption> filterOptions() {
+    return {QCommandLineOption(QStringLiteral("user"), QString(), QStringLiteral("name")),
+            QCommandLineOption(QStringLiteral("since"), QString(), QStringLiteral("date")),
+            QCommandLineOption(QStringLiteral("language"), QString(), QStringLiteral("language")), forceOption()};
+}
+
+coursedb::ResultsFilter resultsFilter(const Options& options) {
+    coursedb::ResultsFilter filter;
+    if (options.isSet(QStringLiteral("user"))) filter.user = options.value(QStringLiteral("user"));
+    if (options.isSet(QStringLiteral("since"))) {
+        const QString since = options.value(QStringLiteral("since"));
+        filter.since = QDate::fromString(since, QStringLiteral("yyyy-MM-dd"));
+        if (!filter.since.isValid())
+            throw UsageError{QStringLiteral("--since wants a date as YYYY-MM-DD, not \"%1\"").arg(since)};
+    }
+    if (options.isSet(QStringLiteral("language"))) {
+        filter.language = options.value(QStringLiteral("language"));
+        if (filter.language != u"rus" && filter.language != u"kaz")
+            throw UsageError{QStringLiteral("--language is rus or kaz, not \"%1\"").arg(filter.language)};
+    }
+    return filter;
+}
+
+int results(const QStringList& arguments) {
+    const QCommandLineOption csv(QStringLiteral("csv"), QString(), QStringLiteral("file"));
+    const Options options(*findCommand(QStringLiteral("results")), arguments, filterOptions() << csv, 1);
+    if (options.helpAsked()) return kDone;
+    const QString database = options.at(0);
+    requireDatabaseArgument(database);
+    const coursedb::ResultsFilter filter = resultsFilter(options);
+    const QString csvPath = options.value(QStringLiteral("csv"));
+    const bool toFile = options.isSet(QStringLiteral("csv")) && csvPath != u"-";
+    if (toFile) {
+        requireFileArgument(csvPath, QStringLiteral("a CSV file"));
+        requireWritable(csvPath, options.isSet(QStringLiteral("force")));
+    }
+
+    const QList<TestResult> found = coursedb::ReadResults(database, filter);
+    if (!options.isSet(QStringLiteral("csv"))) {
+        print(stdout, coursedb::ResultsListing(found));
+        return kDone;
+    }
+    const QByteArray bytes = coursedb::WriteCsv(coursedb::ResultsSheet(found));
+    if (!toFile) {
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+        std::fflush(stdout);
+        return kDone;
+    }
+    writeFile(csvPath, bytes);
+    print(stdout,
+          QStringLiteral("Wrote %1: %2 test%3\n").arg(csvPath).arg(found.size()).arg(found.size() == 1 ? "" : "s"));
+    return kDone;
+}
+
+int report(const QStringList& arguments) {
+    const Options options(*findCommand(QStringLiteral("report")), arguments, filterOptions(), 2);
+    if (options.helpAsked()) return kDone;
+    const QString database = options.at(0);
+    const QString out = options.at(1);
+    requireDatabaseArgument(database);
+    requireFileArgument(out, QStringLiteral("an HTML file"));
+    requireWritable(out, options.isSet(QStringLiteral("force")));
+
+    coursedb::ReportSource source;
+    source.database = WithoutPassword(database);
+    source.filter = resultsFilter(options);
+    source.kazakh = source.filter.language == u"kaz";
+    source.made = QDateTime::currentDateTime();
+    const QList<TestResult> found = coursedb::ReadResults(database, source.filter);
+    // The banks of the languages tested, as they are now; a bank that is not there is said in the page.
+    for (const Language language : {Language::Russian, Language::Kazakh}) {
+        const QString code = language == Language::Russian ? QStringLiteral("rus") : QStringLiteral("kaz");
+        if (std::none_of(found.cbegin(), found.cend(), [&code](const TestResult& r) { return r.language == code; }))
+            continue;
+        try {
+            source.banks.insert(code, coursedb::ReadTable(database, QuestionBankTable(language)));
+        } catch (const Failure& failure) {
+            print(stderr, QStringLiteral("coursedb: the report leaves out the questions of the bank %1: %2\n")
+                              .arg(QuestionBankTable(language), failure.message()));
+        }
+    }
+    writeFile(out, coursedb::ResultsReport(found, source).toUtf8());
+    print(stdout, QStringLiteral("Wrote %1: %2 test%3\n").arg(out).arg(found.size()).arg(found.size() == 1 ? "" : "s"));
+    return kDone;
 }
 
 int run(const QStringList& args) {
@@ -475,12 +658,19 @@ int run(const QStringList& args) {
         print(stdout, QString::fromUtf8(about ? about->help : kOverview));
         return kDone;
     }
+    if (command == u"--version") {
+        print(stdout, QStringLiteral("coursedb " TEXTBOOK_VERSION "\n"));
+        return kDone;
+    }
     if (command == u"build") return build(rest);
     if (command == u"import-mdb") return importMdb(rest);
     if (command == u"import-csv") return importCsv(rest);
     if (command == u"export-csv") return exportCsv(rest);
     if (command == u"push") return push(rest);
     if (command == u"check") return check(rest);
+    if (command == u"upgrade") return upgrade(rest);
+    if (command == u"results") return results(rest);
+    if (command == u"report") return report(rest);
     throw UsageError{QStringLiteral("no command %1").arg(command)};
 }
 
